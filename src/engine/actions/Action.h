@@ -1,0 +1,80 @@
+#pragma once
+// The base of everything a node can run over time. An action is started on one target node by
+// the action manager, stepped once per frame with the frame's dt, and stopped when done or when
+// cancelled. Actions are single-use: run a clone() to play the same action on another node.
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Node;
+
+class Action : public Ref {
+public:
+    static constexpr int kInvalidTag = -1;
+
+    virtual RefPtr<Action> clone() const = 0;
+
+    // Called once by the action manager before the first step.
+    virtual void startWithTarget(Node* target);
+    // Called once when the action ends or is removed; the target is forgotten.
+    virtual void stop();
+    // Advances by dt seconds.
+    virtual void step(float dt) = 0;
+    virtual bool isDone() const { return true; }
+
+    Node* getTarget() const { return m_target; }
+    // The node the action was run on (the target of inner actions may be set by their owner).
+    Node* getOriginalTarget() const { return m_originalTarget; }
+    int getTag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+
+protected:
+    Action() = default;
+
+    Node* m_target = nullptr;
+    Node* m_originalTarget = nullptr;
+    int m_tag = kInvalidTag;
+};
+
+// An action with a known duration in seconds.
+class FiniteTimeAction : public Action {
+public:
+    float getDuration() const { return m_duration; }
+    void setDuration(float d) { m_duration = d; }
+
+protected:
+    float m_duration = 0.f;
+};
+
+// Done in one step.
+class ActionInstant : public FiniteTimeAction {
+public:
+    void step(float dt) override;
+    bool isDone() const override { return m_done; }
+    void startWithTarget(Node* target) override;
+    // The instant effect.
+    virtual void execute() = 0;
+
+private:
+    bool m_done = false;
+};
+
+// Runs over its duration; update(t) receives the progress 0..1. Durations are exact in frame
+// steps: a 0.1 s action stepped at 1/60 s reaches t = 1 on its 6th step.
+class ActionInterval : public FiniteTimeAction {
+public:
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override;
+    // Progress 0..1 (1 on the final step).
+    virtual void update(float t) = 0;
+    float getElapsed() const { return m_elapsed; }
+
+protected:
+    bool initWithDuration(float duration);
+
+    float m_elapsed = 0.f;
+};
+
+} // namespace engine

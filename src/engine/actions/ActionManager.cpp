@@ -1,0 +1,173 @@
+#include "engine/actions/ActionManager.h"
+
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+
+namespace engine {
+
+ActionManager::~ActionManager() { removeAllActions(); }
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    if (!action || !target) {
+        return;
+    }
+    auto [it, inserted] = m_targets.try_emplace(target);
+    if (inserted) {
+        it->second.paused = paused;
+        m_order.push_back(target);
+    }
+    RefPtr<Action> keep(action);
+    it->second.actions.push_back(keep);
+    action->startWithTarget(target);
+}
+
+void ActionManager::remove(Entry& entry, std::size_t index) {
+    RefPtr<Action> action = entry.actions[index];
+    entry.actions.erase(entry.actions.begin() + static_cast<std::ptrdiff_t>(index));
+    action->stop();
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (!action) {
+        return;
+    }
+    Node* target = action->getOriginalTarget();
+    auto it = m_targets.find(target);
+    if (it == m_targets.end()) {
+        return;
+    }
+    auto& actions = it->second.actions;
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        if (actions[i].get() == action) {
+            remove(it->second, i);
+            return;
+        }
+    }
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    auto it = m_targets.find(target);
+    if (it == m_targets.end()) {
+        return;
+    }
+    std::vector<RefPtr<Action>> actions = std::move(it->second.actions);
+    m_targets.erase(it);
+    std::erase(m_order, target);
+    for (auto& a : actions) {
+        a->stop();
+    }
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    auto it = m_targets.find(target);
+    if (it == m_targets.end()) {
+        return;
+    }
+    auto& actions = it->second.actions;
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        if (actions[i]->getTag() == tag) {
+            remove(it->second, i);
+            return;
+        }
+    }
+}
+
+void ActionManager::removeAllActionsByTag(int tag, Node* target) {
+    auto it = m_targets.find(target);
+    if (it == m_targets.end()) {
+        return;
+    }
+    std::vector<RefPtr<Action>> removed;
+    std::erase_if(it->second.actions, [&](const RefPtr<Action>& a) {
+        if (a->getTag() == tag) {
+            removed.push_back(a);
+            return true;
+        }
+        return false;
+    });
+    for (auto& a : removed) {
+        a->stop();
+    }
+}
+
+void ActionManager::removeAllActions() {
+    auto order = m_order;
+    for (Node* target : order) {
+        removeAllActionsFromTarget(target);
+    }
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    auto it = m_targets.find(target);
+    if (it == m_targets.end()) {
+        return nullptr;
+    }
+    for (const auto& a : it->second.actions) {
+        if (a->getTag() == tag) {
+            return a.get();
+        }
+    }
+    return nullptr;
+}
+
+std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
+    auto it = m_targets.find(target);
+    return it == m_targets.end() ? 0 : it->second.actions.size();
+}
+
+std::size_t ActionManager::getNumberOfRunningActions() const {
+    std::size_t n = 0;
+    for (const auto& [target, entry] : m_targets) {
+        n += entry.actions.size();
+    }
+    return n;
+}
+
+void ActionManager::pauseTarget(Node* target) {
+    auto [it, inserted] = m_targets.try_emplace(target);
+    if (inserted) {
+        m_order.push_back(target);
+    }
+    it->second.paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target) {
+    auto it = m_targets.find(target);
+    if (it != m_targets.end()) {
+        it->second.paused = false;
+    }
+}
+
+bool ActionManager::isTargetPaused(const Node* target) const {
+    auto it = m_targets.find(target);
+    return it != m_targets.end() && it->second.paused;
+}
+
+void ActionManager::update(float dt) {
+    const std::vector<Node*> order = m_order;
+    for (Node* target : order) {
+        auto it = m_targets.find(target);
+        if (it == m_targets.end() || it->second.paused || it->second.actions.empty()) {
+            continue;
+        }
+        // The node may leave its parent (and lose its last owner) during a step.
+        RefPtr<Node> keepTarget(target);
+        const std::vector<RefPtr<Action>> actions = it->second.actions;
+        for (const auto& action : actions) {
+            if (action->getTarget() == nullptr) {
+                continue; // removed by an earlier step this frame
+            }
+            auto entry = m_targets.find(target);
+            if (entry == m_targets.end() || entry->second.paused) {
+                break;
+            }
+            action->step(dt);
+            if (action->getTarget() != nullptr && action->isDone()) {
+                removeAction(action.get());
+            }
+        }
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// Steps the running actions of every node once per frame. It does not own the nodes (a node
+// removes its actions when it is cleaned up or destroyed) but keeps each action alive while it
+// runs. Actions may be added or removed while a frame is being stepped, also by the action that
+// is stepping (a call action that removes its own node); removed actions are not stepped again.
+
+#include "engine/actions/Action.h"
+
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class ActionManager {
+public:
+    ActionManager() = default;
+    ~ActionManager();
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+
+    // Starts `action` on `target`; a paused target's actions wait until it resumes.
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeAllActionsFromTarget(Node* target);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsByTag(int tag, Node* target);
+    void removeAllActions();
+    Action* getActionByTag(int tag, const Node* target) const;
+    std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    std::size_t getNumberOfRunningActions() const;
+
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    bool isTargetPaused(const Node* target) const;
+
+    void update(float dt);
+
+private:
+    struct Entry {
+        std::vector<RefPtr<Action>> actions;
+        bool paused = false;
+    };
+    void remove(Entry& entry, std::size_t index);
+
+    std::unordered_map<const Node*, Entry> m_targets;
+    // Targets in the order they first got an action, so a frame steps them deterministically.
+    std::vector<Node*> m_order;
+};
+
+} // namespace engine

@@ -1,0 +1,224 @@
+#include "engine/core/Director.h"
+
+#include "engine/base/Log.h"
+#include "engine/scene/Transition.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+Director* g_director = nullptr;
+} // namespace
+
+Director* Director::getInstance() {
+    if (!g_director) {
+        g_director = new Director();
+    }
+    return g_director;
+}
+
+Director* Director::getInstanceIfExists() { return g_director; }
+
+void Director::destroyInstance() {
+    if (!g_director) {
+        return;
+    }
+    g_director->endScenes();
+    // Nodes still alive elsewhere must not reach back into a director being deleted.
+    Director* d = g_director;
+    g_director = nullptr;
+    delete d;
+}
+
+Director::Director() = default;
+
+Director::~Director() {
+    m_eventDispatcher.removeAllEventListeners();
+    m_actionManager.removeAllActions();
+    m_scheduler.unscheduleAll();
+}
+
+void Director::endScenes() {
+    m_nextScene.reset();
+    if (m_runningScene) {
+        RefPtr<Scene> running = std::move(m_runningScene);
+        if (running->isRunning()) {
+            running->onExitTransitionDidStart();
+            running->onExit();
+        }
+        running->cleanup();
+    }
+    for (auto& s : m_sceneStack) {
+        s->cleanup();
+    }
+    m_sceneStack.clear();
+    m_eventDispatcher.setScene(nullptr);
+    m_inputQueue.clear();
+}
+
+void Director::setDesignResolutionSize(float width, float height) {
+    if (width > 0.f && height > 0.f) {
+        m_designSize = Size(width, height);
+    }
+}
+
+void Director::setFrameSize(Size pixels) {
+    if (pixels.width > 0.f && pixels.height > 0.f) {
+        m_frameSize = pixels;
+    }
+}
+
+Vec2 Director::getDesignToWindowScale() const {
+    return {m_frameSize.width / m_designSize.width, m_frameSize.height / m_designSize.height};
+}
+
+Vec2 Director::convertWindowToDesign(Vec2 pixel) const {
+    const Vec2 scale = getDesignToWindowScale();
+    return {pixel.x / scale.x, m_designSize.height - pixel.y / scale.y};
+}
+
+void Director::setAnimationInterval(float seconds) {
+    if (seconds > 0.f) {
+        m_animationInterval = seconds;
+    }
+}
+
+void Director::queueInput(std::function<void(EventDispatcher&)> event) { m_inputQueue.push_back(std::move(event)); }
+
+void Director::runWithScene(Scene* scene) {
+    if (m_runningScene || !m_sceneStack.empty()) {
+        Log::warning("runWithScene: a scene is already running; replacing it");
+    }
+    replaceScene(scene);
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) {
+        return;
+    }
+    if (m_sceneStack.empty()) {
+        m_sceneStack.emplace_back(scene);
+    } else {
+        m_sceneStack.back() = scene;
+    }
+    m_nextScene = scene;
+}
+
+void Director::pushScene(Scene* scene) {
+    if (!scene) {
+        return;
+    }
+    m_sceneStack.emplace_back(scene);
+    m_nextScene = scene;
+}
+
+void Director::popScene() {
+    if (m_sceneStack.size() <= 1) {
+        end();
+        return;
+    }
+    m_sceneStack.pop_back();
+    m_nextScene = m_sceneStack.back();
+}
+
+void Director::leaveScene(Scene* scene, bool exitHooks) {
+    if (!scene) {
+        return;
+    }
+    if (exitHooks && scene->isRunning()) {
+        scene->onExit();
+    }
+    // A scene pushed over stays on the stack and keeps its timers and actions (paused).
+    if (std::find(m_sceneStack.begin(), m_sceneStack.end(), scene) == m_sceneStack.end()) {
+        scene->cleanup();
+    }
+}
+
+void Director::installNextScene() {
+    RefPtr<Scene> next = std::move(m_nextScene);
+    RefPtr<Scene> old = m_runningScene;
+    auto* transition = dynamic_cast<TransitionScene*>(next.get());
+
+    if (auto* interrupted = dynamic_cast<TransitionScene*>(old.get())) {
+        // A new scene arrived before the running transition ended: both of its scenes leave.
+        RefPtr<Scene> in(interrupted->getInScene());
+        RefPtr<Scene> out(interrupted->getOutScene());
+        interrupted->onExit();
+        interrupted->cleanup();
+        leaveScene(out.get(), out != next);
+        if (transition) {
+            old = in; // the new transition fades out of it
+        } else {
+            leaveScene(in.get(), in != next);
+        }
+    } else if (old && !transition) {
+        old->onExitTransitionDidStart();
+        old->onExit();
+        leaveScene(old.get(), false);
+    }
+    m_runningScene = next;
+    m_eventDispatcher.setScene(next.get());
+    if (transition) {
+        transition->setOutScene(old.get());
+    }
+    if (!next->isRunning()) {
+        next->onEnter();
+        next->onEnterTransitionDidFinish();
+    }
+}
+
+void Director::finishTransition(Scene* incoming) {
+    RefPtr<Scene> transition = m_runningScene;
+    auto* t = dynamic_cast<TransitionScene*>(transition.get());
+    if (!t || t->getInScene() != incoming) {
+        return;
+    }
+    RefPtr<Scene> in(incoming);
+    RefPtr<Scene> out(t->getOutScene());
+    for (auto& s : m_sceneStack) {
+        if (s == transition) {
+            s = in;
+        }
+    }
+    leaveScene(out.get(), true);
+    m_runningScene = in;
+    m_eventDispatcher.setScene(in.get());
+    transition->onExit();
+    transition->cleanup();
+    in->onEnterTransitionDidFinish();
+}
+
+void Director::update(float dt) {
+    if (m_stopped) {
+        return;
+    }
+    m_scheduler.runPostedFunctions();
+    if (m_nextScene) {
+        installNextScene();
+    }
+    if (!m_inputQueue.empty()) {
+        std::vector<std::function<void(EventDispatcher&)>> input;
+        input.swap(m_inputQueue);
+        for (auto& event : input) {
+            event(m_eventDispatcher);
+        }
+    }
+    m_scheduler.update(dt);
+    m_actionManager.update(dt);
+    ++m_frameCount;
+    m_totalTime += dt;
+}
+
+void Director::render() {
+    m_drawList.clear();
+    if (m_runningScene) {
+        m_runningScene->visit(m_drawList, VisitState{});
+    }
+}
+
+void Director::stepFrame() {
+    update(m_animationInterval);
+    render();
+}
+
+} // namespace engine

@@ -1,0 +1,114 @@
+#pragma once
+// The frame loop and what it drives: the running scene (with a stack for pushed scenes), the
+// scheduler, the action manager, the event dispatcher and the frame's draw list. A backend feeds
+// it input and calls update() in fixed steps and render() when it wants a picture; headless runs
+// call stepFrame() as fast as they like with identical results.
+//
+// One frame: posted cross-thread calls -> pending scene switch -> queued input -> scheduler
+// (updates, timers) -> actions; render() then visits the tree into the draw list.
+
+#include "engine/actions/ActionManager.h"
+#include "engine/core/Scheduler.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/math/Size.h"
+#include "engine/render/DrawList.h"
+#include "engine/scene/Scene.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Director {
+public:
+    static Director* getInstance();
+    // Null when no director exists (used by destructors during shutdown).
+    static Director* getInstanceIfExists();
+    // Ends the scenes and deletes the director; the next getInstance() starts afresh.
+    static void destroyInstance();
+
+    Scheduler* getScheduler() { return &m_scheduler; }
+    ActionManager* getActionManager() { return &m_actionManager; }
+    EventDispatcher* getEventDispatcher() { return &m_eventDispatcher; }
+
+    // --- Design area and window -----------------------------------------------------------
+    // The design area is stretched to the window on both axes (exact fit).
+    void setDesignResolutionSize(float width, float height);
+    Size getDesignSize() const { return m_designSize; }
+    Size getVisibleSize() const { return m_designSize; }
+    Vec2 getVisibleOrigin() const { return {}; }
+    // The window's drawable size in pixels.
+    void setFrameSize(Size pixels);
+    Size getFrameSize() const { return m_frameSize; }
+    // Window pixels (y down, origin top-left) to design points (y up).
+    Vec2 convertWindowToDesign(Vec2 pixel) const;
+    Vec2 getDesignToWindowScale() const;
+
+    // --- Frame loop -----------------------------------------------------------------------
+    float getAnimationInterval() const { return m_animationInterval; }
+    void setAnimationInterval(float seconds);
+    void stopAnimation() { m_stopped = true; }
+    void startAnimation() { m_stopped = false; }
+    bool isAnimationStopped() const { return m_stopped; }
+    // Asks the application to end; the backend's loop sees isEndRequested() and leaves.
+    void end() { m_endRequested = true; }
+    bool isEndRequested() const { return m_endRequested; }
+
+    // Advances the game by dt seconds. Does nothing while the loop is stopped.
+    void update(float dt);
+    // Visits the running scene into the draw list.
+    void render();
+    // update(getAnimationInterval()) then render().
+    void stepFrame();
+    const DrawList& getDrawList() const { return m_drawList; }
+    std::uint64_t getFrameCount() const { return m_frameCount; }
+    double getTotalTime() const { return m_totalTime; }
+
+    // Input is queued by backends and tests and dispatched in the next update, in order.
+    void queueInput(std::function<void(EventDispatcher&)> event);
+
+    // --- Scenes ---------------------------------------------------------------------------
+    // Scene changes take effect at the start of the next update.
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    void pushScene(Scene* scene);
+    void popScene();
+    // The scene being shown (a transition while one runs), or null.
+    Scene* getRunningScene() const { return m_runningScene.get(); }
+    // The scene that the next update will install, if any.
+    Scene* getNextScene() const { return m_nextScene.get(); }
+    std::size_t getSceneStackSize() const { return m_sceneStack.size(); }
+
+    // Used by transitions: install `scene` now without calling its enter hooks again.
+    void finishTransition(Scene* scene);
+
+private:
+    Director();
+    ~Director();
+    void installNextScene();
+    // The exit hooks (when asked) and, unless the scene stays on the stack, its cleanup.
+    void leaveScene(Scene* scene, bool exitHooks);
+    void endScenes();
+
+    Scheduler m_scheduler;
+    ActionManager m_actionManager;
+    EventDispatcher m_eventDispatcher;
+    DrawList m_drawList;
+
+    Size m_designSize{720.f, 1280.f};
+    Size m_frameSize{720.f, 1280.f};
+    float m_animationInterval = 1.f / 60.f;
+    bool m_stopped = false;
+    bool m_endRequested = false;
+    std::uint64_t m_frameCount = 0;
+    double m_totalTime = 0.0;
+
+    std::vector<RefPtr<Scene>> m_sceneStack;
+    RefPtr<Scene> m_runningScene;
+    RefPtr<Scene> m_nextScene;
+    std::vector<std::function<void(EventDispatcher&)>> m_inputQueue;
+};
+
+} // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+// Delivers touches, keys and custom events to listeners. Dispatch goes over a snapshot taken
+// when it starts, so a listener may add or remove listeners (itself included) while it is being
+// called; removed listeners are not called again, added ones hear the next event.
+// The dispatcher keeps registered listeners alive; the node a listener is bound to must remove
+// its listeners before it dies (Node does so on cleanup and in its destructor).
+
+#include "engine/input/EventListener.h"
+
+#include <map>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+
+class EventDispatcher {
+public:
+    static constexpr const char* kRendererRecreatedEvent = "event_renderer_recreated";
+
+    EventDispatcher() = default;
+    ~EventDispatcher();
+    EventDispatcher(const EventDispatcher&) = delete;
+    EventDispatcher& operator=(const EventDispatcher&) = delete;
+
+    // Binds the listener to `node` (scene-graph priority).
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    // `priority` must not be 0 (reserved for node-bound listeners).
+    void addEventListenerWithFixedPriority(EventListener* listener, int priority);
+    void removeEventListener(EventListener* listener);
+    void removeEventListenersForTarget(Node* node);
+    void removeCustomEventListeners(const std::string& eventName);
+    void removeAllEventListeners();
+    std::size_t getListenerCount() const { return m_listeners.size(); }
+
+    // The scene whose nodes are asked for their draw order (the running scene).
+    void setScene(Scene* scene) { m_scene = scene; }
+
+    // Touches in design coordinates. Began creates the touch; the rest refer to it by id.
+    void touchBegan(int id, Vec2 location);
+    void touchMoved(int id, Vec2 location);
+    void touchEnded(int id, Vec2 location);
+    void touchCancelled(int id, Vec2 location);
+    // Touches that are down now.
+    std::size_t getActiveTouchCount() const { return m_touches.size(); }
+
+    void keyPressed(KeyCode key);
+    void keyReleased(KeyCode key);
+    void dispatchCustomEvent(const std::string& eventName, void* userData = nullptr);
+
+    bool isListenerActive(const EventListener* listener) const;
+
+private:
+    struct ActiveTouch {
+        RefPtr<Touch> touch;
+        std::vector<RefPtr<TouchListener>> claimers;
+    };
+    // Listeners of `type` in dispatch order: fixed < 0, node-bound top-most first, fixed > 0.
+    std::vector<RefPtr<EventListener>> ordered(EventListener::Type type) const;
+    void endTouch(int id, Vec2 location, bool cancelled);
+
+    std::vector<RefPtr<EventListener>> m_listeners;
+    std::map<int, ActiveTouch> m_touches;
+    Scene* m_scene = nullptr;
+    std::uint64_t m_nextOrder = 1;
+};
+
+} // namespace engine
