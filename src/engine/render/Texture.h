@@ -1,0 +1,48 @@
+#pragma once
+// A picture in memory: RGBA pixels (8 bits each, straight alpha, rows top to bottom) and its
+// size in points. Backends upload it on first use and again when its version changes; the
+// pixels stay here so the software renderer and pixel effects can read them.
+
+#include "engine/base/Ref.h"
+#include "engine/math/Size.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Texture : public Ref {
+public:
+    // `pixelScale` > 1 for pictures rasterised at a higher resolution than their point size
+    // (text in a large window): the content size is the pixel size divided by it.
+    static RefPtr<Texture> createFromPixels(int width, int height, std::vector<std::uint8_t> rgba,
+                                            float pixelScale = 1.f, std::string name = {});
+    // Decodes an image file (PNG, JPEG...) from memory. Null when it does not decode.
+    static RefPtr<Texture> createFromEncoded(const std::vector<std::uint8_t>& bytes, std::string name = {});
+
+    int getPixelsWide() const { return m_width; }
+    int getPixelsHigh() const { return m_height; }
+    float getPixelScale() const { return m_pixelScale; }
+    Size getContentSize() const { return {m_width / m_pixelScale, m_height / m_pixelScale}; }
+    const std::vector<std::uint8_t>& getPixels() const { return m_pixels; }
+    const std::string& getName() const { return m_name; }
+
+    // A process-unique id and a version that changes when the pixels change.
+    std::uint64_t getId() const { return m_id; }
+    std::uint64_t getVersion() const { return m_version; }
+    void replacePixels(int width, int height, std::vector<std::uint8_t> rgba, float pixelScale = 1.f);
+
+    Texture();
+
+private:
+    int m_width = 0;
+    int m_height = 0;
+    float m_pixelScale = 1.f;
+    std::vector<std::uint8_t> m_pixels;
+    std::string m_name;
+    std::uint64_t m_id = 0;
+    std::uint64_t m_version = 1;
+};
+
+} // namespace engine

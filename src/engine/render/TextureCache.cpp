@@ -1,0 +1,88 @@
+#include "engine/render/TextureCache.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/platform/FileUtils.h"
+
+#include <thread>
+
+namespace engine {
+namespace {
+TextureCache* g_cache = nullptr;
+} // namespace
+
+TextureCache* TextureCache::getInstance() {
+    if (!g_cache) {
+        g_cache = new TextureCache();
+    }
+    return g_cache;
+}
+
+void TextureCache::destroyInstance() {
+    delete g_cache;
+    g_cache = nullptr;
+}
+
+Texture* TextureCache::addImage(const std::string& path) {
+    if (Texture* cached = getTextureForKey(path)) {
+        return cached;
+    }
+    const std::vector<std::uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(path);
+    if (bytes.empty()) {
+        Log::warning("image not found: %s", path.c_str());
+        return nullptr;
+    }
+    RefPtr<Texture> texture = Texture::createFromEncoded(bytes, path);
+    if (!texture) {
+        return nullptr;
+    }
+    m_textures[path] = texture;
+    return texture.get();
+}
+
+void TextureCache::addImageAsync(const std::string& path, std::function<void(Texture*)> done) {
+    if (Texture* cached = getTextureForKey(path)) {
+        RefPtr<Texture> keep(cached);
+        Director::getInstance()->getScheduler()->performInMainThread([keep, done] {
+            if (done) {
+                done(keep.get());
+            }
+        });
+        return;
+    }
+    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    std::thread([scheduler, path, fullPath, done = std::move(done)]() mutable {
+        // Decoding runs on this thread; only the finished texture crosses to the main thread.
+        RefPtr<Texture> decoded;
+        if (!fullPath.empty()) {
+            decoded = Texture::createFromEncoded(FileUtils::getInstance()->getDataFromFile(fullPath), path);
+        }
+        scheduler->performInMainThread([path, decoded = std::move(decoded), done = std::move(done)] {
+            Texture* result = nullptr;
+            if (decoded) {
+                auto* cache = TextureCache::getInstance();
+                result = cache->getTextureForKey(path);
+                if (!result) {
+                    cache->m_textures[path] = decoded;
+                    result = decoded.get();
+                }
+            } else {
+                Log::warning("image not found or not decodable: %s", path.c_str());
+            }
+            if (done) {
+                done(result);
+            }
+        });
+    }).detach();
+}
+
+Texture* TextureCache::getTextureForKey(const std::string& path) const {
+    auto it = m_textures.find(path);
+    return it == m_textures.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::removeTextureForKey(const std::string& path) { m_textures.erase(path); }
+void TextureCache::removeAllTextures() { m_textures.clear(); }
+
+} // namespace engine

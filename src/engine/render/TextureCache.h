@@ -1,0 +1,33 @@
+#pragma once
+// Loads image files into textures once and hands out the same texture afterwards. Background
+// loads decode on a worker thread and deliver the texture on the main thread in a later frame.
+// The cache owns its textures until they are removed or the cache is cleared.
+
+#include "engine/render/Texture.h"
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+namespace engine {
+
+class TextureCache {
+public:
+    static TextureCache* getInstance();
+    static void destroyInstance();
+
+    // Null (with one log line) when the file is missing or does not decode.
+    Texture* addImage(const std::string& path);
+    // `done` runs on the main thread with the texture, or null on failure.
+    void addImageAsync(const std::string& path, std::function<void(Texture*)> done);
+    Texture* getTextureForKey(const std::string& path) const;
+    void removeTextureForKey(const std::string& path);
+    void removeAllTextures();
+    std::size_t getTextureCount() const { return m_textures.size(); }
+
+private:
+    TextureCache() = default;
+    std::unordered_map<std::string, RefPtr<Texture>> m_textures;
+};
+
+} // namespace engine
