@@ -1,0 +1,121 @@
+#include "app/LaunchOptions.h"
+
+#include <charconv>
+
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& text, T& value) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+bool parseWindowSize(const std::string& text, int& w, int& h) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) {
+        return false;
+    }
+    return parseNumber(text.substr(0, x), w) && parseNumber(text.substr(x + 1), h) && w >= 90 && h >= 160 &&
+           w <= 16384 && h <= 16384;
+}
+
+} // namespace
+
+const char* LaunchOptions::usage() {
+    return "usage: tuk [options]\n"
+           "  --headless             run without a window or sound device\n"
+           "  --frames N             stop after N frames\n"
+           "  --seed S               seed of the random generator (a run with the same seed and input repeats)\n"
+           "  --bot                  let the bot play one run (with --headless: print its summary)\n"
+           "  --screenshot FILE      write a PNG of the frame given by --screenshot-frame (default: the last)\n"
+           "  --screenshot-frame N   the frame to capture\n"
+           "  --data-dir DIR         where settings and records are stored (default: $XDG_DATA_HOME/tuk)\n"
+           "  --assets DIR           the assets folder (default: the one the game was built with)\n"
+           "  --window WxH           window size in pixels (default: 85 % of the screen height, 9:16)\n"
+           "  --fullscreen           start in fullscreen (F11 toggles)\n"
+           "  --help                 show this text\n";
+}
+
+bool LaunchOptions::parse(const std::vector<std::string>& args, LaunchOptions& out, std::string& error) {
+    out = LaunchOptions();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) {
+                error = flag + " needs a value";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (flag == "--headless") {
+            out.headless = true;
+        } else if (flag == "--help" || flag == "-h") {
+            out.help = true;
+        } else if (flag == "--bot") {
+            out.bot = true;
+        } else if (flag == "--fullscreen") {
+            out.fullscreen = true;
+        } else if (flag == "--frames") {
+            if (!value(v)) {
+                return false;
+            }
+            if (!parseNumber(v, out.frames) || out.frames < 0) {
+                error = "--frames needs a whole number >= 0, not '" + v + "'";
+                return false;
+            }
+        } else if (flag == "--seed") {
+            std::uint64_t seed = 0;
+            if (!value(v)) {
+                return false;
+            }
+            if (!parseNumber(v, seed)) {
+                error = "--seed needs a whole number >= 0, not '" + v + "'";
+                return false;
+            }
+            out.seed = seed;
+        } else if (flag == "--screenshot") {
+            if (!value(out.screenshotPath)) {
+                return false;
+            }
+            if (out.screenshotPath.empty()) {
+                error = "--screenshot needs a file name";
+                return false;
+            }
+        } else if (flag == "--screenshot-frame") {
+            if (!value(v)) {
+                return false;
+            }
+            if (!parseNumber(v, out.screenshotFrame) || out.screenshotFrame < 0) {
+                error = "--screenshot-frame needs a whole number >= 0, not '" + v + "'";
+                return false;
+            }
+        } else if (flag == "--data-dir") {
+            if (!value(out.dataDir)) {
+                return false;
+            }
+            if (out.dataDir.empty()) {
+                error = "--data-dir needs a folder";
+                return false;
+            }
+        } else if (flag == "--assets") {
+            if (!value(out.assetsDir)) {
+                return false;
+            }
+        } else if (flag == "--window") {
+            if (!value(v)) {
+                return false;
+            }
+            if (!parseWindowSize(v, out.windowWidth, out.windowHeight)) {
+                error = "--window needs WIDTHxHEIGHT in pixels (at least 90x160), not '" + v + "'";
+                return false;
+            }
+        } else {
+            error = "unknown option '" + flag + "' (see --help)";
+            return false;
+        }
+    }
+    return true;
+}

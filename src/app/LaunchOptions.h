@@ -1,0 +1,26 @@
+#pragma once
+// The command line of the `tuk` program.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct LaunchOptions {
+    bool headless = false;
+    bool help = false;
+    bool bot = false;
+    std::int64_t frames = -1;          // stop after this many frames (-1: play until closed)
+    std::optional<std::uint64_t> seed; // the shared random generator's seed
+    std::string screenshotPath;
+    std::int64_t screenshotFrame = -1; // -1: the last frame
+    std::string dataDir;
+    std::string assetsDir;
+    int windowWidth = 0; // 0: fitted to the screen
+    int windowHeight = 0;
+    bool fullscreen = false;
+
+    // Fills `out` or returns false with a one-line message in `error`.
+    [[nodiscard]] static bool parse(const std::vector<std::string>& args, LaunchOptions& out, std::string& error);
+    static const char* usage();
+};

@@ -1,0 +1,54 @@
+#include "app/LaunchOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct BadCase {
+    std::vector<std::string> args;
+    const char* messagePart;
+};
+
+TEST(LaunchOptions, ReadsEveryFlag) {
+    LaunchOptions o;
+    std::string error;
+    ASSERT_TRUE(LaunchOptions::parse({"--headless", "--frames", "120", "--seed", "42", "--screenshot", "out.png",
+                                      "--screenshot-frame", "60", "--data-dir", "/tmp/d", "--window", "450x800",
+                                      "--fullscreen", "--bot"},
+                                     o, error))
+        << error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 120);
+    ASSERT_TRUE(o.seed.has_value());
+    EXPECT_EQ(*o.seed, 42u);
+    EXPECT_EQ(o.screenshotPath, "out.png");
+    EXPECT_EQ(o.screenshotFrame, 60);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.windowWidth, 450);
+    EXPECT_EQ(o.windowHeight, 800);
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_TRUE(o.bot);
+}
+
+TEST(LaunchOptions, RefusesBadInputWithAMessage) {
+    const BadCase cases[] = {
+        {{"--bogus"}, "unknown option"},
+        {{"--frames"}, "needs a value"},
+        {{"--frames", "ten"}, "--frames"},
+        {{"--frames", "-3"}, "--frames"},
+        {{"--frames", "12x"}, "--frames"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--window", "800"}, "--window"},
+        {{"--window", "10x10"}, "--window"},
+        {{"--screenshot", ""}, "--screenshot"},
+        {{"--screenshot-frame", "x"}, "--screenshot-frame"},
+    };
+    for (const auto& c : cases) {
+        LaunchOptions o;
+        std::string error;
+        EXPECT_FALSE(LaunchOptions::parse(c.args, o, error)) << c.args[0];
+        EXPECT_NE(error.find(c.messagePart), std::string::npos) << error;
+    }
+}
+
+} // namespace
