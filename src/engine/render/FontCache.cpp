@@ -1,0 +1,96 @@
+#include "engine/render/FontCache.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+#include <SDL_ttf.h>
+
+namespace engine {
+namespace {
+FontCache* g_fontCache = nullptr;
+} // namespace
+
+FontCache* FontCache::getInstance() {
+    if (!g_fontCache) {
+        g_fontCache = new FontCache();
+    }
+    return g_fontCache;
+}
+
+FontCache* FontCache::getInstanceIfExists() {
+    return g_fontCache;
+}
+
+void FontCache::destroyInstance() {
+    delete g_fontCache;
+    g_fontCache = nullptr;
+}
+
+FontCache::FontCache() {
+    // SDL_ttf counts its initialisations, so this pairs with the TTF_Quit in the destructor
+    // whoever else uses the library.
+    m_ready = TTF_Init() == 0;
+    if (!m_ready) {
+        Log::error("cannot start the font library: %s", TTF_GetError());
+    }
+}
+
+FontCache::~FontCache() {
+    clear();
+    if (m_ready) {
+        TTF_Quit();
+    }
+}
+
+void FontCache::clear() {
+    for (auto& [key, font] : m_fonts) {
+        TTF_CloseFont(font);
+    }
+    m_fonts.clear();
+    m_files.clear();
+    m_failedFiles.clear();
+}
+
+const std::vector<std::uint8_t>* FontCache::fileBytes(const std::string& file) {
+    if (auto it = m_files.find(file); it != m_files.end()) {
+        return it->second.get();
+    }
+    auto bytes = std::make_unique<std::vector<std::uint8_t>>(FileUtils::getInstance()->getDataFromFile(file));
+    if (bytes->empty()) {
+        return nullptr;
+    }
+    return m_files.emplace(file, std::move(bytes)).first->second.get();
+}
+
+TTF_Font* FontCache::getFont(const std::string& file, int pixelSize, int outlinePixels) {
+    if (!m_ready || hasFailed(file)) {
+        return nullptr;
+    }
+    pixelSize = pixelSize < 1 ? 1 : pixelSize;
+    outlinePixels = outlinePixels < 0 ? 0 : outlinePixels;
+    const Key key{file, pixelSize, outlinePixels};
+    if (auto it = m_fonts.find(key); it != m_fonts.end()) {
+        return it->second;
+    }
+    const std::vector<std::uint8_t>* bytes = fileBytes(file);
+    if (!bytes) {
+        Log::warning("font not found: %s", file.c_str());
+        m_failedFiles.insert(file);
+        return nullptr;
+    }
+    // The bytes stay in m_files for as long as any font made from them is open.
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+    if (!font) {
+        Log::warning("cannot open font %s: %s", file.c_str(), TTF_GetError());
+        m_failedFiles.insert(file);
+        return nullptr;
+    }
+    if (outlinePixels > 0) {
+        TTF_SetFontOutline(font, outlinePixels);
+    }
+    m_fonts.emplace(key, font);
+    return font;
+}
+
+} // namespace engine

@@ -1,0 +1,326 @@
+#include "engine/render/TextRasterizer.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/FontCache.h"
+
+#include <SDL_ttf.h>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace engine {
+namespace {
+
+int toPixels(float v) {
+    return static_cast<int>(std::lround(v));
+}
+
+int textWidth(TTF_Font* font, const std::string& text) {
+    int w = 0, h = 0;
+    if (text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) {
+        return 0;
+    }
+    return w;
+}
+
+// The index just past the UTF-8 character that starts at `i`.
+std::size_t nextCharacter(const std::string& s, std::size_t i) {
+    ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) {
+        ++i;
+    }
+    return i;
+}
+
+// Greedy wrap: words go on the line while it fits; the space at a break is dropped. A word
+// wider than the whole line is cut between characters, never inside one.
+void wrapParagraph(TTF_Font* font, const std::string& paragraph, float width, std::vector<std::string>& out) {
+    const std::size_t firstLine = out.size();
+    std::string current;
+    bool hasCurrent = false;
+    std::size_t start = 0;
+    while (start <= paragraph.size()) {
+        std::size_t end = paragraph.find(' ', start);
+        if (end == std::string::npos) {
+            end = paragraph.size();
+        }
+        std::string word = paragraph.substr(start, end - start);
+        start = end + 1;
+
+        std::string candidate = hasCurrent ? current + " " + word : word;
+        if (textWidth(font, candidate) <= width) {
+            current = std::move(candidate);
+            hasCurrent = true;
+            continue;
+        }
+        if (hasCurrent) {
+            out.push_back(std::move(current));
+            current.clear();
+            hasCurrent = false;
+        }
+        while (textWidth(font, word) > width) {
+            std::size_t cut = nextCharacter(word, 0); // at least one character per line
+            while (cut < word.size()) {
+                const std::size_t next = nextCharacter(word, cut);
+                if (textWidth(font, word.substr(0, next)) > width) {
+                    break;
+                }
+                cut = next;
+            }
+            out.push_back(word.substr(0, cut));
+            word.erase(0, cut);
+        }
+        if (!word.empty()) {
+            current = std::move(word);
+            hasCurrent = true;
+        }
+    }
+    if (hasCurrent || out.size() == firstLine) {
+        out.push_back(std::move(current));
+    }
+}
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// Coverage of a line in white, as a 32-bit surface whose top byte is alpha.
+SurfacePtr renderCoverage(TTF_Font* font, const std::string& line) {
+    SurfacePtr surface(TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255}));
+    if (!surface) {
+        Log::warning("cannot render text \"%s\": %s", line.c_str(), TTF_GetError());
+        return nullptr;
+    }
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    }
+    return surface;
+}
+
+// Keeps the larger coverage where lines overlap (a line skip shorter than the glyph height).
+void addCoverage(const SDL_Surface* surface, int left, int top, std::vector<std::uint8_t>& map, int width,
+                 int height) {
+    for (int y = 0; y < surface->h; ++y) {
+        const int ty = top + y;
+        if (ty < 0 || ty >= height) {
+            continue;
+        }
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
+                                                   static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        std::uint8_t* target = map.data() + static_cast<std::size_t>(ty) * width;
+        for (int x = 0; x < surface->w; ++x) {
+            const int tx = left + x;
+            if (tx >= 0 && tx < width) {
+                target[tx] = std::max(target[tx], static_cast<std::uint8_t>(row[x] >> 24));
+            }
+        }
+    }
+}
+
+struct Premultiplied {
+    float r = 0.f, g = 0.f, b = 0.f, a = 0.f;
+
+    void over(Color4B color, std::uint8_t coverage) {
+        const float alpha = color.a / 255.f * (coverage / 255.f);
+        if (alpha <= 0.f) {
+            return;
+        }
+        const float keep = 1.f - alpha;
+        r = color.r / 255.f * alpha + r * keep;
+        g = color.g / 255.f * alpha + g * keep;
+        b = color.b / 255.f * alpha + b * keep;
+        a = alpha + a * keep;
+    }
+};
+
+std::uint8_t toByte(float v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
+}
+
+// Where an extent starts inside the room it is aligned in (y down for the vertical case).
+int alignedOffset(int room, int extent, bool centre, bool end) {
+    if (centre) {
+        return static_cast<int>(std::floor((room - extent) / 2.0));
+    }
+    return end ? room - extent : 0;
+}
+int alignedOffset(int room, int extent, TextHAlignment align) {
+    return alignedOffset(room, extent, align == TextHAlignment::Center, align == TextHAlignment::Right);
+}
+int alignedOffset(int room, int extent, TextVAlignment align) {
+    return alignedOffset(room, extent, align == TextVAlignment::Center, align == TextVAlignment::Bottom);
+}
+
+} // namespace
+
+TextLayout TextRasterizer::layout(const std::string& text, const TextStyle& style) {
+    TextLayout result;
+    const Size& fixed = style.dimensions;
+    result.size = {std::max(fixed.width, 0.f), std::max(fixed.height, 0.f)};
+    // No font named yet (a label made empty and filled in later): nothing to look up or log.
+    TTF_Font* font = style.fontFile.empty()
+                         ? nullptr
+                         : FontCache::getInstance()->getFont(style.fontFile, toPixels(style.fontSize));
+    if (!font) {
+        return result;
+    }
+    result.fontFound = true;
+    if (text.empty()) {
+        return result;
+    }
+
+    const float outline = style.outline ? std::max(style.outlineWidth, 0.f) : 0.f;
+    const float wrapWidth = fixed.width > 0.f ? fixed.width : style.maxLineWidth;
+    const float lineRoom = wrapWidth > 0.f ? std::max(wrapWidth - 2.f * outline, 1.f) : 0.f;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::string paragraph = text.substr(start, end - start);
+        if (lineRoom > 0.f) {
+            wrapParagraph(font, paragraph, lineRoom, result.lines);
+        } else {
+            result.lines.push_back(std::move(paragraph));
+        }
+        start = end + 1;
+    }
+
+    int widest = 0;
+    for (const std::string& line : result.lines) {
+        widest = std::max(widest, textWidth(font, line));
+    }
+    const auto lineCount = static_cast<int>(result.lines.size());
+    if (fixed.width <= 0.f) {
+        result.size.width = static_cast<float>(widest) + 2.f * outline;
+    }
+    if (fixed.height <= 0.f) {
+        result.size.height =
+            static_cast<float>(TTF_FontHeight(font) + (lineCount - 1) * TTF_FontLineSkip(font)) +
+            2.f * outline;
+    }
+    return result;
+}
+
+RasterizedText TextRasterizer::rasterize(const TextLayout& layout, const TextStyle& style, float pixelScale) {
+    RasterizedText out;
+    if (!layout.fontFound || layout.lines.empty()) {
+        return out;
+    }
+    const float scale = pixelScale > 0.f ? pixelScale : 1.f;
+    FontCache* cache = FontCache::getInstance();
+    const int fontPixels = toPixels(style.fontSize * scale);
+    const int outline =
+        style.outline && style.outlineWidth > 0.f ? std::max(1, toPixels(style.outlineWidth * scale)) : 0;
+    TTF_Font* fillFont = cache->getFont(style.fontFile, fontPixels);
+    TTF_Font* strokeFont = outline > 0 ? cache->getFont(style.fontFile, fontPixels, outline) : nullptr;
+    if (!fillFont || (outline > 0 && !strokeFont)) {
+        return out;
+    }
+
+    // Pixel coordinates here are y down with the content box at (0, 0).
+    const int boxWide = toPixels(layout.size.width * scale);
+    const int boxHigh = toPixels(layout.size.height * scale);
+    const int lineSkip = TTF_FontLineSkip(fillFont);
+    const auto lineCount = static_cast<int>(layout.lines.size());
+    const int blockHigh = TTF_FontHeight(fillFont) + 2 * outline + (lineCount - 1) * lineSkip;
+    const int blockTop = alignedOffset(boxHigh, blockHigh, style.vAlign);
+
+    struct Line {
+        SurfacePtr fill;
+        SurfacePtr stroke;
+        int left = 0; // of the outlined glyph box
+        int top = 0;
+        int wide = 0;
+        int high = 0;
+    };
+    std::vector<Line> lines;
+    for (int i = 0; i < lineCount; ++i) {
+        const std::string& text = layout.lines[static_cast<std::size_t>(i)];
+        if (textWidth(fillFont, text) == 0) {
+            continue; // blank line: it only takes its place in the block
+        }
+        Line line;
+        line.fill = renderCoverage(fillFont, text);
+        if (!line.fill) {
+            continue;
+        }
+        if (outline > 0) {
+            line.stroke = renderCoverage(strokeFont, text);
+        }
+        line.wide = line.stroke ? line.stroke->w : line.fill->w + 2 * outline;
+        line.high = line.stroke ? line.stroke->h : line.fill->h + 2 * outline;
+        line.left = alignedOffset(boxWide, line.wide, style.hAlign);
+        line.top = blockTop + i * lineSkip;
+        lines.push_back(std::move(line));
+    }
+    if (lines.empty()) {
+        return out;
+    }
+
+    const int shadowX = style.shadow ? toPixels(style.shadowOffset.x * scale) : 0;
+    const int shadowY = style.shadow ? toPixels(-style.shadowOffset.y * scale) : 0;
+    int minX = 0, minY = 0, maxX = boxWide, maxY = boxHigh;
+    for (const Line& line : lines) {
+        minX = std::min({minX, line.left, line.left + shadowX});
+        minY = std::min({minY, line.top, line.top + shadowY});
+        maxX = std::max({maxX, line.left + line.wide, line.left + line.wide + shadowX});
+        maxY = std::max({maxY, line.top + line.high, line.top + line.high + shadowY});
+    }
+    const int wide = maxX - minX;
+    const int high = maxY - minY;
+    if (wide <= 0 || high <= 0) {
+        return out;
+    }
+
+    const std::size_t pixelCount = static_cast<std::size_t>(wide) * high;
+    std::vector<std::uint8_t> fillCoverage(pixelCount, 0);
+    std::vector<std::uint8_t> strokeCoverage(outline > 0 ? pixelCount : 0, 0);
+    for (const Line& line : lines) {
+        addCoverage(line.fill.get(), line.left + outline - minX, line.top + outline - minY, fillCoverage,
+                    wide, high);
+        if (line.stroke) {
+            addCoverage(line.stroke.get(), line.left - minX, line.top - minY, strokeCoverage, wide, high);
+        }
+    }
+
+    out.rgba.resize(pixelCount * 4);
+    for (int y = 0; y < high; ++y) {
+        for (int x = 0; x < wide; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * wide + x;
+            Premultiplied p;
+            if (style.shadow) {
+                const int sx = x - shadowX, sy = y - shadowY;
+                if (sx >= 0 && sx < wide && sy >= 0 && sy < high) {
+                    const std::size_t si = static_cast<std::size_t>(sy) * wide + sx;
+                    const std::uint8_t silhouette =
+                        std::max(fillCoverage[si], outline > 0 ? strokeCoverage[si] : std::uint8_t{0});
+                    p.over(style.shadowColor, silhouette);
+                }
+            }
+            if (outline > 0) {
+                p.over(style.outlineColor, strokeCoverage[i]);
+            }
+            p.over(style.fillColor, fillCoverage[i]);
+            std::uint8_t* px = out.rgba.data() + i * 4;
+            if (p.a > 0.f) {
+                px[0] = toByte(p.r / p.a);
+                px[1] = toByte(p.g / p.a);
+                px[2] = toByte(p.b / p.a);
+                px[3] = toByte(p.a);
+            } else {
+                px[0] = px[1] = px[2] = px[3] = 0;
+            }
+        }
+    }
+    out.pixelsWide = wide;
+    out.pixelsHigh = high;
+    out.bounds = Rect(static_cast<float>(minX) / scale, layout.size.height - static_cast<float>(maxY) / scale,
+                      static_cast<float>(wide) / scale, static_cast<float>(high) / scale);
+    return out;
+}
+
+} // namespace engine
