@@ -41,6 +41,7 @@ protected:
 class TransitionFade : public TransitionScene {
 public:
     static RefPtr<TransitionFade> create(float duration, Scene* incoming, Color3B color = Color3B::black());
+    using Scene::init;
     bool init(float duration, Scene* incoming, Color3B color);
 
 protected:
@@ -54,6 +55,7 @@ private:
 class TransitionCrossFade : public TransitionScene {
 public:
     static RefPtr<TransitionCrossFade> create(float duration, Scene* incoming);
+    using Scene::init;
     bool init(float duration, Scene* incoming) { return initWithDuration(duration, incoming); }
 
 protected:
