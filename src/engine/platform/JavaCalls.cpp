@@ -186,19 +186,20 @@ JavaValue JavaCalls::call(const std::string& classPath, const std::string& metho
             return empty;
         }
     }
-    // A copy: the method may register or unregister methods while it runs.
+    // Copies: the method may register or unregister methods while it runs.
+    const Kind resultKind = wanted.result;
     const Method function = it->second.function;
     JavaValue result = function(args);
     const auto got = static_cast<Kind>(result.index());
-    if (got == wanted.result) {
+    if (got == resultKind) {
         return result;
     }
-    if (wanted.result == Kind::String && got == Kind::Void) {
+    if (resultKind == Kind::String && got == Kind::Void) {
         return empty; // Java's null text
     }
-    if (wanted.result != Kind::Void) {
+    if (resultKind != Kind::Void) {
         Log::error("Java bridge: %s.%s %s answered %s instead of %s", classPath.c_str(), method.c_str(),
-                   signature.c_str(), kindName(got), kindName(wanted.result));
+                   signature.c_str(), kindName(got), kindName(resultKind));
     }
     return empty;
 }

@@ -40,8 +40,8 @@ public:
 
     // Adds or replaces a method. False (logged) when the signature uses a type the bridge does
     // not carry or the function is empty.
-    static bool registerStatic(const std::string& classPath, const std::string& method,
-                               const std::string& signature, Method function);
+    [[nodiscard]] static bool registerStatic(const std::string& classPath, const std::string& method,
+                                             const std::string& signature, Method function);
     static void unregisterStatic(const std::string& classPath, const std::string& method,
                                  const std::string& signature);
     static bool hasStatic(const std::string& classPath, const std::string& method,

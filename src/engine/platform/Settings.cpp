@@ -88,7 +88,9 @@ void Settings::load() {
         moveAside("it is not a JSON object");
         return;
     }
-    for (const auto& member : document.GetObject()) {
+    // Indexed rather than iterated: comparing RapidJSON member iterators is ambiguous in C++20.
+    for (rapidjson::SizeType i = 0; i < document.MemberCount(); ++i) {
+        const auto& member = *(document.MemberBegin() + i);
         std::string key(member.name.GetString(), member.name.GetStringLength());
         const rapidjson::Value& v = member.value;
         Value value;
