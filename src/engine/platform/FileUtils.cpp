@@ -9,7 +9,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <unistd.h>
 
 namespace engine {
@@ -18,9 +17,18 @@ namespace {
 
 FileUtils* g_fileUtils = nullptr;
 
+bool isAbsolute(const std::string& path) {
+    return !path.empty() && path.front() == '/';
+}
+
 bool isRegularFile(const std::string& path) {
     std::error_code ec;
     return !path.empty() && fs::is_regular_file(path, ec);
+}
+
+bool isDirectory(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_directory(path, ec);
 }
 
 std::string joinPath(const std::string& dir, const std::string& name) {
@@ -38,6 +46,42 @@ std::string defaultWritablePath() {
         return joinPath(home, ".local/share/tuk/");
     }
     return "tuk-data/";
+}
+
+// Reads a whole file into any contiguous byte container; false when it cannot be read to the end.
+template <typename Container> bool readWholeFile(const std::string& path, Container& out) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) {
+        return false;
+    }
+    const std::streamoff size = in.tellg();
+    if (size < 0) {
+        return false;
+    }
+    out.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), size)) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+bool writeAll(int fd, const std::string& text) {
+    const char* data = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 } // namespace
@@ -59,7 +103,9 @@ FileUtils::FileUtils() {
     m_assetsRoot = root && *root ? root : "assets";
 }
 
-void FileUtils::setAssetsRoot(const std::string& root) { m_assetsRoot = root; }
+void FileUtils::setAssetsRoot(const std::string& root) {
+    m_assetsRoot = root;
+}
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     if (front) {
@@ -69,26 +115,27 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
     }
 }
 
+std::vector<std::string> FileUtils::candidateDirectories() const {
+    std::vector<std::string> dirs;
+    dirs.reserve(m_searchPaths.size() + 2);
+    for (const auto& dir : m_searchPaths) {
+        dirs.push_back(isAbsolute(dir) ? dir : joinPath(m_assetsRoot, dir));
+    }
+    dirs.push_back(m_assetsRoot);
+    // The writable directory counts even before anything created it.
+    dirs.push_back(m_writablePath.empty() ? defaultWritablePath() : m_writablePath);
+    return dirs;
+}
+
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     if (filename.empty()) {
         return {};
     }
-    if (filename.front() == '/') {
+    if (isAbsolute(filename)) {
         return isRegularFile(filename) ? filename : std::string();
     }
-    for (const auto& dir : m_searchPaths) {
-        const std::string base = !dir.empty() && dir.front() == '/' ? dir : joinPath(m_assetsRoot, dir);
-        std::string candidate = joinPath(base, filename);
-        if (isRegularFile(candidate)) {
-            return candidate;
-        }
-    }
-    std::string candidate = joinPath(m_assetsRoot, filename);
-    if (isRegularFile(candidate)) {
-        return candidate;
-    }
-    if (!m_writablePath.empty()) {
-        candidate = joinPath(m_writablePath, filename);
+    for (const auto& dir : candidateDirectories()) {
+        std::string candidate = joinPath(dir, filename);
         if (isRegularFile(candidate)) {
             return candidate;
         }
@@ -96,31 +143,41 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     return {};
 }
 
-bool FileUtils::isFileExist(const std::string& filename) const { return !fullPathForFilename(filename).empty(); }
+bool FileUtils::isFileExist(const std::string& filename) const {
+    return !fullPathForFilename(filename).empty();
+}
 
 bool FileUtils::isDirectoryExist(const std::string& path) const {
-    std::error_code ec;
-    if (!path.empty() && path.front() == '/') {
-        return fs::is_directory(path, ec);
+    if (path.empty()) {
+        return false;
     }
-    return fs::is_directory(joinPath(m_assetsRoot, path), ec);
+    if (isAbsolute(path)) {
+        return isDirectory(path);
+    }
+    for (const auto& dir : candidateDirectories()) {
+        if (isDirectory(joinPath(dir, path))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& filename) const {
+    std::vector<std::uint8_t> data;
     const std::string path = fullPathForFilename(filename);
-    if (path.empty()) {
+    if (path.empty() || !readWholeFile(path, data)) {
         return {};
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return {};
-    }
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return data;
 }
 
 std::string FileUtils::getStringFromFile(const std::string& filename) const {
-    const std::vector<std::uint8_t> data = getDataFromFile(filename);
-    return std::string(data.begin(), data.end());
+    std::string text;
+    const std::string path = fullPathForFilename(filename);
+    if (path.empty() || !readWholeFile(path, text)) {
+        return {};
+    }
+    return text;
 }
 
 std::string FileUtils::getWritablePath() {
@@ -136,35 +193,36 @@ void FileUtils::setWritablePath(const std::string& path) {
     m_writablePath = path.empty() || path.back() == '/' ? path : path + "/";
 }
 
+std::string FileUtils::writablePathFor(const std::string& path) {
+    return isAbsolute(path) ? path : joinPath(getWritablePath(), path);
+}
+
 bool FileUtils::writeStringToFile(const std::string& text, const std::string& path) {
-    const std::string target = !path.empty() && path.front() == '/' ? path : joinPath(getWritablePath(), path);
+    if (path.empty()) {
+        Log::error("cannot write a file without a name");
+        return false;
+    }
+    const std::string target = writablePathFor(path);
     std::error_code ec;
     fs::create_directories(fs::path(target).parent_path(), ec);
     const std::string temp = target + ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        Log::error("cannot write %s: %s", temp.c_str(), std::strerror(errno));
+        Log::error("cannot write %s: %s", target.c_str(), std::strerror(errno));
         return false;
     }
-    const char* data = text.data();
-    std::size_t left = text.size();
-    bool ok = true;
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, left);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            ok = false;
-            break;
-        }
-        data += n;
-        left -= static_cast<std::size_t>(n);
+    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+    int error = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
     }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) {
-        Log::error("cannot write %s: %s", target.c_str(), std::strerror(errno));
+    if (ok && std::rename(temp.c_str(), target.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        Log::error("cannot write %s: %s", target.c_str(), std::strerror(error));
         std::remove(temp.c_str());
         return false;
     }
@@ -178,20 +236,30 @@ bool FileUtils::writeStringToFile(const std::string& text, const std::string& pa
 }
 
 bool FileUtils::removeFile(const std::string& path) {
+    if (path.empty()) {
+        return false;
+    }
     std::error_code ec;
-    return fs::remove(path, ec);
+    return fs::remove(writablePathFor(path), ec);
 }
 
 bool FileUtils::renameFile(const std::string& from, const std::string& to) {
+    if (from.empty() || to.empty()) {
+        return false;
+    }
     std::error_code ec;
-    fs::rename(from, to, ec);
+    fs::rename(writablePathFor(from), writablePathFor(to), ec);
     return !ec;
 }
 
 bool FileUtils::createDirectory(const std::string& path) {
+    if (path.empty()) {
+        return false;
+    }
+    const std::string target = writablePathFor(path);
     std::error_code ec;
-    fs::create_directories(path, ec);
-    return !ec && fs::is_directory(path, ec);
+    fs::create_directories(target, ec);
+    return isDirectory(target);
 }
 
 } // namespace engine

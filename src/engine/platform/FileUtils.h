@@ -25,6 +25,7 @@ public:
     // search paths, then the assets root, then the writable directory. Empty when not found.
     std::string fullPathForFilename(const std::string& filename) const;
     bool isFileExist(const std::string& filename) const;
+    // Looked up like files: absolute as it is, relative through the same folders in the same order.
     bool isDirectoryExist(const std::string& path) const;
 
     // Empty when the file is missing or unreadable.
@@ -37,14 +38,19 @@ public:
     void setWritablePath(const std::string& path);
 
     // Writes through a temporary file, fsync and rename, so a crash leaves the old or the new
-    // content, never a torn file. Relative paths go to the writable directory.
+    // content, never a torn file. Relative paths go to the writable directory, and so do those
+    // of the three operations below.
     [[nodiscard]] bool writeStringToFile(const std::string& text, const std::string& path);
     [[nodiscard]] bool removeFile(const std::string& path);
     [[nodiscard]] bool renameFile(const std::string& from, const std::string& to);
+    // Creates the folder and its parents; true when it exists afterwards.
     [[nodiscard]] bool createDirectory(const std::string& path);
 
 private:
     FileUtils();
+    // Where relative names are looked for, in order: search paths, assets root, writable directory.
+    std::vector<std::string> candidateDirectories() const;
+    std::string writablePathFor(const std::string& path);
     std::string m_assetsRoot;
     std::vector<std::string> m_searchPaths;
     std::string m_writablePath;

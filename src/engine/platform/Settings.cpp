@@ -1,0 +1,244 @@
+#include "engine/platform/Settings.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/FileUtils.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cmath>
+#include <ctime>
+#include <utility>
+
+namespace engine {
+namespace {
+
+Settings* g_settings = nullptr;
+std::mutex g_instanceMutex;
+
+// Iterative: a hostile file nested a million levels deep must not exhaust the stack. Full
+// precision: doubles read back exactly as they were written.
+constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
+
+std::string writeCompact(const rapidjson::Value& value) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    value.Accept(writer);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+std::string timestamp() {
+    const std::tm local = Clock::localTime();
+    char text[32];
+    const std::size_t n = std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return std::string(text, n);
+}
+
+} // namespace
+
+Settings* Settings::getInstance() {
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    if (!g_settings) {
+        g_settings = new Settings(FileUtils::getInstance()->getWritablePath() + kFileName);
+    }
+    return g_settings;
+}
+
+void Settings::destroyInstance() {
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    delete g_settings;
+    g_settings = nullptr;
+}
+
+Settings::Settings(std::string path) : m_path(std::move(path)) {
+    load();
+}
+
+Settings::~Settings() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    (void)flushLocked(); // a failure is logged; nothing more can be done at this point
+}
+
+void Settings::load() {
+    FileUtils* files = FileUtils::getInstance();
+    if (!files->isFileExist(m_path)) {
+        return; // first launch
+    }
+    std::string text = files->getStringFromFile(m_path);
+    // A raw NUL is never valid JSON, but the parser would take it for the end of the text.
+    if (text.find('\0') != std::string::npos) {
+        moveAside("it contains a NUL byte");
+        return;
+    }
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        text.erase(0, 3);
+    }
+    rapidjson::Document document;
+    document.Parse<kParseFlags>(text.c_str());
+    if (document.HasParseError()) {
+        moveAside(std::string(rapidjson::GetParseError_En(document.GetParseError())) + " at offset " +
+                  std::to_string(document.GetErrorOffset()));
+        return;
+    }
+    if (!document.IsObject()) {
+        moveAside("it is not a JSON object");
+        return;
+    }
+    // Indexed rather than iterated: comparing RapidJSON member iterators is ambiguous in C++20.
+    for (rapidjson::SizeType i = 0; i < document.MemberCount(); ++i) {
+        const auto& member = *(document.MemberBegin() + i);
+        std::string key(member.name.GetString(), member.name.GetStringLength());
+        const rapidjson::Value& v = member.value;
+        Value value;
+        if (v.IsBool()) {
+            value = v.GetBool();
+        } else if (v.IsInt64()) {
+            value = v.GetInt64();
+        } else if (v.IsDouble()) {
+            value = v.GetDouble();
+        } else if (v.IsString()) {
+            value = std::string(v.GetString(), v.GetStringLength());
+        } else {
+            value = Foreign{writeCompact(v)};
+        }
+        m_values.insert_or_assign(std::move(key), std::move(value)); // a repeated key: the last wins
+    }
+}
+
+void Settings::moveAside(const std::string& reason) {
+    const std::string base = m_path + ".corrupt-" + timestamp();
+    std::string aside = base;
+    FileUtils* files = FileUtils::getInstance();
+    for (int n = 2; files->isFileExist(aside) || files->isDirectoryExist(aside); ++n) {
+        aside = base + "-" + std::to_string(n);
+    }
+    if (files->renameFile(m_path, aside)) {
+        Log::warning("settings file %s unreadable (%s): moved to %s, using defaults", m_path.c_str(),
+                     reason.c_str(), aside.c_str());
+    } else {
+        m_writable = false;
+        Log::error("settings file %s unreadable (%s) and cannot be moved aside: using defaults, not saving",
+                   m_path.c_str(), reason.c_str());
+    }
+}
+
+bool Settings::getBool(const std::string& key, bool defaultValue) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_values.find(key);
+    const bool* value = it == m_values.end() ? nullptr : std::get_if<bool>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+std::int64_t Settings::getInt(const std::string& key, std::int64_t defaultValue) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_values.find(key);
+    const std::int64_t* value = it == m_values.end() ? nullptr : std::get_if<std::int64_t>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+double Settings::getDouble(const std::string& key, double defaultValue) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_values.find(key);
+    if (it == m_values.end()) {
+        return defaultValue;
+    }
+    if (const double* value = std::get_if<double>(&it->second)) {
+        return *value;
+    }
+    if (const std::int64_t* value = std::get_if<std::int64_t>(&it->second)) {
+        return static_cast<double>(*value);
+    }
+    return defaultValue;
+}
+
+std::string Settings::getString(const std::string& key, const std::string& defaultValue) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_values.find(key);
+    const std::string* value = it == m_values.end() ? nullptr : std::get_if<std::string>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+void Settings::store(const std::string& key, Value value) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_values.insert_or_assign(key, std::move(value));
+    m_dirty = true;
+}
+
+void Settings::setBool(const std::string& key, bool value) {
+    store(key, value);
+}
+
+void Settings::setInt(const std::string& key, std::int64_t value) {
+    store(key, value);
+}
+
+void Settings::setDouble(const std::string& key, double value) {
+    if (!std::isfinite(value)) {
+        Log::warning("setting \"%s\": refused a value that is not a finite number", key.c_str());
+        return;
+    }
+    store(key, value);
+}
+
+void Settings::setString(const std::string& key, const std::string& value) {
+    store(key, value);
+}
+
+bool Settings::hasKey(const std::string& key) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_values.count(key) != 0;
+}
+
+void Settings::removeKey(const std::string& key) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_values.erase(key) != 0) {
+        m_dirty = true;
+    }
+}
+
+bool Settings::flush() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return flushLocked();
+}
+
+bool Settings::flushLocked() {
+    if (!m_dirty) {
+        return true;
+    }
+    if (!m_writable) {
+        return false;
+    }
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+    writer.SetIndent(' ', 2);
+    writer.StartObject();
+    for (const auto& [key, value] : m_values) {
+        writer.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()), true);
+        if (const bool* b = std::get_if<bool>(&value)) {
+            writer.Bool(*b);
+        } else if (const std::int64_t* i = std::get_if<std::int64_t>(&value)) {
+            writer.Int64(*i);
+        } else if (const double* d = std::get_if<double>(&value)) {
+            writer.Double(*d);
+        } else if (const std::string* s = std::get_if<std::string>(&value)) {
+            writer.String(s->data(), static_cast<rapidjson::SizeType>(s->size()), true);
+        } else {
+            const std::string& json = std::get<Foreign>(value).json;
+            writer.RawValue(json.data(), json.size(), rapidjson::kObjectType);
+        }
+    }
+    writer.EndObject();
+    buffer.Put('\n');
+    if (!FileUtils::getInstance()->writeStringToFile(std::string(buffer.GetString(), buffer.GetSize()),
+                                                     m_path)) {
+        return false; // logged by the writer; the changes stay for the next flush
+    }
+    m_dirty = false;
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+// The player's stored settings: a small key-value store kept as one JSON object in the user data
+// directory ("settings.json" under FileUtils::getWritablePath()). Values are bools, 64-bit
+// integers, doubles or texts under arbitrary text keys (any bytes, NUL included). Changes live in
+// memory until flush(), which replaces the file atomically (temporary file, fsync, rename).
+//
+// Reading with another type than the one stored gives the default: a text "5" is no integer and
+// an integer is no bool. The one widening is getDouble, which also reads integers. Values the
+// store does not write itself (null, arrays, objects, numbers beyond the 64-bit signed range)
+// read as absent but are written back unchanged.
+//
+// A file that cannot be read as a JSON object is moved aside to "settings.json.corrupt-<local
+// date and time>" with one log line, and the store starts from defaults.
+//
+// The shared instance loads on first use, so point the writable path where it belongs (the
+// --data-dir flag, a test's temporary folder) before that. All operations may be called from any
+// thread (the consent callbacks write from the Java side's thread).
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+class Settings {
+public:
+    static constexpr const char* kFileName = "settings.json";
+
+    static Settings* getInstance();
+    // Writes unflushed changes, then deletes the instance; the next getInstance() reloads.
+    static void destroyInstance();
+
+    bool getBool(const std::string& key, bool defaultValue = false) const;
+    std::int64_t getInt(const std::string& key, std::int64_t defaultValue = 0) const;
+    double getDouble(const std::string& key, double defaultValue = 0.0) const;
+    std::string getString(const std::string& key, const std::string& defaultValue = std::string()) const;
+
+    void setBool(const std::string& key, bool value);
+    void setBool(const std::string& key, const char* value) = delete; // would silently store true
+    void setInt(const std::string& key, std::int64_t value);
+    // NaN and infinities have no JSON form: they are refused with a log line.
+    void setDouble(const std::string& key, double value);
+    void setString(const std::string& key, const std::string& value);
+
+    bool hasKey(const std::string& key) const;
+    void removeKey(const std::string& key);
+
+    // Writes the changes since the last flush; true when the file holds them (or nothing changed).
+    [[nodiscard]] bool flush();
+
+    const std::string& getFilePath() const { return m_path; }
+
+    Settings(const Settings&) = delete;
+    Settings& operator=(const Settings&) = delete;
+
+private:
+    // JSON text of a value kept only to be written back.
+    struct Foreign {
+        std::string json;
+    };
+    using Value = std::variant<bool, std::int64_t, double, std::string, Foreign>;
+
+    explicit Settings(std::string path);
+    ~Settings();
+    void load();
+    void moveAside(const std::string& reason);
+    void store(const std::string& key, Value value);
+    bool flushLocked();
+
+    const std::string m_path;
+    mutable std::mutex m_mutex;
+    std::map<std::string, Value> m_values;
+    bool m_dirty = false;
+    // False after an unreadable file could not be moved aside: it is never overwritten then.
+    bool m_writable = true;
+};
+
+} // namespace engine

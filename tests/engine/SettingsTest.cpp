@@ -1,0 +1,367 @@
+#include "engine/platform/Settings.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/FixedClockSource.h"
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+using engine::Settings;
+
+namespace {
+
+// Each test gets its own data folder and a clock fixed at 2024-03-05 14:07:09 UTC, so the
+// name a bad file is moved to is known in advance.
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Settings::destroyInstance();
+        char pattern[] = "/tmp/tuk-settings-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = std::string(pattern) + "/";
+        engine::FileUtils::getInstance()->setWritablePath(m_dir);
+        m_clock->setLocalTime(2024, 3, 5, 14, 7, 9);
+        m_file = m_dir + Settings::kFileName;
+        m_aside = m_file + ".corrupt-20240305-140709";
+    }
+    void TearDown() override {
+        Settings::destroyInstance();
+        engine::FileUtils::destroyInstance();
+        std::error_code ec;
+        fs::remove_all(m_dir, ec);
+    }
+
+    // Drops the instance (writing what is pending) and loads the file again.
+    static Settings* restart() {
+        Settings::destroyInstance();
+        return Settings::getInstance();
+    }
+    static void put(const std::string& path, const std::string& content) {
+        std::ofstream(path, std::ios::binary) << content;
+    }
+    static std::string slurp(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::vector<std::string> filesInDir() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_dir)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // The whole contract for a file that must be refused: defaults, the file moved aside byte for
+    // byte, one warning, and a store that saves normally afterwards.
+    void expectRefused(const std::string& content, const std::string& label) {
+        put(m_file, content);
+        engine::LogCapture log;
+        Settings* settings = restart();
+        EXPECT_EQ(settings->getInt("a", -7), -7) << label;
+        EXPECT_FALSE(settings->hasKey("a")) << label;
+        EXPECT_FALSE(fs::exists(m_file)) << label;
+        EXPECT_EQ(slurp(m_aside), content) << label;
+        EXPECT_EQ(log.lines().size(), 1u) << label;
+        EXPECT_EQ(log.problemCount(), 1u) << label;
+        EXPECT_TRUE(log.contains(m_aside)) << label;
+        Settings::destroyInstance();
+        fs::remove(m_aside);
+    }
+
+    std::shared_ptr<engine::FixedClockSource> m_clock = std::make_shared<engine::FixedClockSource>();
+    engine::Clock::ScopedSource m_clockScope{m_clock};
+    std::string m_dir, m_file, m_aside;
+};
+
+// Where the shared corpora live next to the repository (a main checkout or a worktree one level
+// further down); empty when neither has them.
+std::string corpusDir() {
+    for (const char* relative :
+         {"/../shared/corpora/json-test-suite", "/../../shared/corpora/json-test-suite"}) {
+        const std::string dir = std::string(TUK_SOURCE_DIR) + relative;
+        std::error_code ec;
+        if (fs::is_directory(dir, ec)) {
+            return dir;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+TEST_F(SettingsTest, NoFileMeansDefaultsAndNothingWritten) {
+    engine::LogCapture log;
+    Settings* settings = Settings::getInstance();
+    EXPECT_EQ(settings->getFilePath(), m_file);
+    EXPECT_TRUE(settings->getBool("VIBRATE", true));
+    EXPECT_EQ(settings->getInt("PLAY_COUNT"), 0);
+    EXPECT_EQ(settings->getInt("PLAY_COUNT", 3), 3);
+    EXPECT_EQ(settings->getDouble("SPLASH_LOGO_VIEW_TIME", 0.5), 0.5);
+    EXPECT_EQ(settings->getString("RANKING", "none"), "none");
+    EXPECT_TRUE(settings->flush());
+    Settings::destroyInstance();
+    EXPECT_FALSE(fs::exists(m_file));
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(SettingsTest, ValuesAndKeysSurviveARestartExactly) {
+    const std::string odd[] = {
+        "",
+        std::string("nul\0inside", 10),
+        "quote\" backslash\\ slash/",
+        "line\nbreak\ttab\x01\x1f",
+        "\xED\x95\x9C\xEA\xB8\x80 \xF0\x9F\x8E\xAE", // Korean and an emoji
+        "lone \xff byte",
+        "ZANFIR_FIRST_RUN_TIME",
+    };
+    const double doubles[] = {
+        0.1,  1.0 / 3.0,         1e-300, DBL_MIN, std::numeric_limits<double>::denorm_min(), DBL_MAX,
+        -0.0, 1700000000.123456, 5.0};
+    const std::int64_t ints[] = {0, -1, INT64_MIN, INT64_MAX, 9007199254740993}; // 2^53 + 1
+    Settings* settings = Settings::getInstance();
+    for (const auto& key : odd) {
+        settings->setString("text:" + key, key);
+    }
+    for (std::size_t i = 0; i < std::size(doubles); ++i) {
+        settings->setDouble("double" + std::to_string(i), doubles[i]);
+    }
+    for (std::size_t i = 0; i < std::size(ints); ++i) {
+        settings->setInt("int" + std::to_string(i), ints[i]);
+    }
+    settings->setBool("on", true);
+    settings->setBool("off", false);
+    ASSERT_TRUE(settings->flush());
+
+    settings = restart();
+    for (const auto& key : odd) {
+        EXPECT_EQ(settings->getString("text:" + key), key);
+    }
+    for (std::size_t i = 0; i < std::size(doubles); ++i) {
+        const double value = settings->getDouble("double" + std::to_string(i), 42.0);
+        EXPECT_EQ(value, doubles[i]) << i;
+        EXPECT_EQ(std::signbit(value), std::signbit(doubles[i])) << i;
+    }
+    for (std::size_t i = 0; i < std::size(ints); ++i) {
+        EXPECT_EQ(settings->getInt("int" + std::to_string(i), 42), ints[i]) << i;
+    }
+    EXPECT_TRUE(settings->getBool("on", false));
+    EXPECT_FALSE(settings->getBool("off", true));
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{Settings::kFileName}); // no temporary left over
+}
+
+TEST_F(SettingsTest, AnotherTypeThanStoredGivesTheDefault) {
+    Settings* settings = Settings::getInstance();
+    settings->setInt("int", 5);
+    settings->setDouble("double", 2.0);
+    settings->setBool("bool", true);
+    settings->setString("text", "5");
+
+    EXPECT_FALSE(settings->getBool("int", false));
+    EXPECT_EQ(settings->getString("int", "d"), "d");
+    EXPECT_EQ(settings->getDouble("int", 0), 5.0); // the one widening
+    EXPECT_EQ(settings->getInt("double", -1), -1);
+    EXPECT_EQ(settings->getInt("bool", -1), -1);
+    EXPECT_EQ(settings->getDouble("bool", -1), -1);
+    EXPECT_EQ(settings->getInt("text", -1), -1);
+    EXPECT_FALSE(settings->getBool("text", false));
+
+    settings->setString("int", "now a text");
+    EXPECT_EQ(settings->getInt("int", -1), -1);
+    EXPECT_EQ(settings->getString("int"), "now a text");
+    settings->removeKey("int");
+    EXPECT_FALSE(settings->hasKey("int"));
+    ASSERT_TRUE(settings->flush());
+    EXPECT_FALSE(restart()->hasKey("int"));
+}
+
+TEST_F(SettingsTest, ForeignValuesReadAsAbsentButAreKept) {
+    put(m_file, R"({"null": null, "list": [1, "x"], "object": {"k": true}, "huge": 18446744073709551615,
+                    "fraction": 1.5, "whole": 3, "twice": 1, "twice": 2})");
+    Settings* settings = Settings::getInstance();
+    for (const char* key : {"null", "list", "object", "huge"}) {
+        EXPECT_TRUE(settings->hasKey(key)) << key;
+        EXPECT_EQ(settings->getInt(key, -1), -1) << key;
+        EXPECT_EQ(settings->getDouble(key, -1), -1) << key;
+        EXPECT_EQ(settings->getString(key, "d"), "d") << key;
+    }
+    EXPECT_EQ(settings->getDouble("fraction"), 1.5);
+    EXPECT_EQ(settings->getInt("whole"), 3);
+    EXPECT_EQ(settings->getInt("twice"), 2); // a repeated key: the last one counts
+    settings->setBool("new", true);
+    ASSERT_TRUE(settings->flush());
+
+    rapidjson::Document saved;
+    saved.Parse(slurp(m_file).c_str());
+    ASSERT_TRUE(saved.IsObject());
+    EXPECT_TRUE(saved["null"].IsNull());
+    EXPECT_EQ(saved["list"].Size(), 2u);
+    EXPECT_TRUE(saved["object"]["k"].GetBool());
+    EXPECT_EQ(saved["huge"].GetUint64(), 18446744073709551615ull);
+    EXPECT_TRUE(saved["new"].GetBool());
+}
+
+TEST_F(SettingsTest, NonFiniteDoublesAreRefused) {
+    Settings* settings = Settings::getInstance();
+    settings->setDouble("t", 1.25);
+    engine::LogCapture log;
+    settings->setDouble("t", std::nan(""));
+    settings->setDouble("t", HUGE_VAL);
+    EXPECT_EQ(log.problemCount(), 2u);
+    EXPECT_EQ(settings->getDouble("t"), 1.25);
+    EXPECT_TRUE(settings->flush()); // the store stays writable
+    EXPECT_EQ(restart()->getDouble("t"), 1.25);
+}
+
+TEST_F(SettingsTest, UnflushedChangesAreWrittenWhenTheStoreCloses) {
+    Settings::getInstance()->setInt("PLAY_COUNT", 12);
+    EXPECT_EQ(restart()->getInt("PLAY_COUNT"), 12);
+}
+
+TEST_F(SettingsTest, AFailedFlushKeepsTheChangesForTheNextOne) {
+    Settings* settings = Settings::getInstance();
+    settings->setString("LAST_RECORD_NAME", "AAA");
+    ASSERT_TRUE(settings->flush());
+    settings->setString("LAST_RECORD_NAME", "BBB");
+    fs::remove(m_file);
+    fs::create_directories(m_file + "/blocker"); // the rename cannot replace a folder
+    {
+        engine::LogCapture log;
+        EXPECT_FALSE(settings->flush());
+        EXPECT_EQ(log.problemCount(), 1u);
+    }
+    fs::remove_all(m_file);
+    EXPECT_TRUE(settings->flush());
+    EXPECT_EQ(restart()->getString("LAST_RECORD_NAME"), "BBB");
+}
+
+TEST_F(SettingsTest, UnreadableFilesAreMovedAsideAndDefaultsUsed) {
+    const struct {
+        std::string content;
+        const char* label;
+    } cases[] = {
+        {"", "empty"},
+        {"{\"a\": 1", "cut short"},
+        {"{\"a\": 1} {}", "trailing text"},
+        {std::string("{\"a\": 1}\0", 9), "trailing NUL"},
+        {std::string("{\"a\": \"x\0y\"}", 12), "raw NUL in a string"},
+        {"\xEF\xBB{\"a\": 1}", "half a byte-order mark"},
+        {"[{\"a\": 1}]", "array root"},
+        {"\"a\"", "text root"},
+        {"{'a': 1}", "single quotes"},
+        {std::string(100000, '['), "deep nesting"},
+    };
+    for (const auto& c : cases) {
+        expectRefused(c.content, c.label);
+    }
+    // After a refusal the store saves normally.
+    engine::LogCapture log;
+    put(m_file, "{");
+    Settings* settings = restart();
+    settings->setInt("a", 1);
+    ASSERT_TRUE(settings->flush());
+    EXPECT_EQ(restart()->getInt("a"), 1);
+}
+
+TEST_F(SettingsTest, AByteOrderMarkIsAccepted) {
+    put(m_file, "\xEF\xBB\xBF{\"a\": 4}");
+    engine::LogCapture log;
+    EXPECT_EQ(Settings::getInstance()->getInt("a"), 4);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(SettingsTest, SecondBadFileInTheSameSecondGetsItsOwnName) {
+    engine::LogCapture log;
+    put(m_file, "{");
+    restart();
+    put(m_file, "}");
+    restart();
+    EXPECT_EQ(slurp(m_aside), "{");
+    EXPECT_EQ(slurp(m_aside + "-2"), "}");
+    EXPECT_EQ(log.problemCount(), 2u);
+}
+
+TEST_F(SettingsTest, JsonTestSuiteFilesAreReadOrRefusedCleanly) {
+    const std::string corpus = corpusDir();
+    if (corpus.empty()) {
+        GTEST_SKIP() << "shared/corpora/json-test-suite not found beside the source tree";
+    }
+    std::vector<fs::path> inputs;
+    for (const auto& entry : fs::directory_iterator(corpus)) {
+        if (entry.path().extension() == ".json") {
+            inputs.push_back(entry.path());
+        }
+    }
+    std::sort(inputs.begin(), inputs.end());
+    ASSERT_GT(inputs.size(), 300u);
+    for (const auto& input : inputs) {
+        const std::string name = input.filename().string();
+        const std::string content = slurp(input.string());
+        put(m_file, content);
+        rapidjson::Document reference;
+        reference.Parse<rapidjson::kParseIterativeFlag>(content.c_str(), content.size());
+        const bool objectRoot = !reference.HasParseError() && reference.IsObject();
+
+        engine::LogCapture log;
+        Settings* settings = restart();
+        const bool refused = !fs::exists(m_file);
+        if (refused) {
+            EXPECT_EQ(slurp(m_aside), content) << name;
+            EXPECT_EQ(log.problemCount(), 1u) << name;
+            EXPECT_FALSE(settings->hasKey("a")) << name;
+        } else {
+            EXPECT_TRUE(log.lines().empty()) << name;
+        }
+        if (name[0] == 'n') {
+            EXPECT_TRUE(refused) << name << " must not be accepted";
+        } else if (name[0] == 'y') {
+            EXPECT_EQ(refused, !objectRoot) << name;
+        }
+        // Whatever was read writes back as a file that reads the same way.
+        settings->setInt("tuk-probe", 1);
+        ASSERT_TRUE(settings->flush()) << name;
+        log.clear();
+        EXPECT_EQ(restart()->getInt("tuk-probe"), 1) << name;
+        EXPECT_EQ(log.problemCount(), 0u) << name;
+        Settings::destroyInstance();
+        std::error_code ec;
+        fs::remove(m_aside, ec);
+        fs::remove(m_file, ec);
+    }
+}
+
+TEST_F(SettingsTest, WritesFromAnotherThreadAreSafe) {
+    // The consent callbacks store their flag from the Java side's thread while the game runs.
+    Settings* settings = Settings::getInstance();
+    std::thread other([settings] {
+        for (int i = 0; i < 500; ++i) {
+            settings->setBool("other" + std::to_string(i), true);
+            if (i % 100 == 0) {
+                (void)settings->flush();
+            }
+        }
+    });
+    for (int i = 0; i < 500; ++i) {
+        settings->setInt("main" + std::to_string(i), i);
+        (void)settings->getBool("other" + std::to_string(i));
+    }
+    other.join();
+    ASSERT_TRUE(settings->flush());
+    settings = restart();
+    for (int i = 0; i < 500; ++i) {
+        ASSERT_TRUE(settings->getBool("other" + std::to_string(i))) << i;
+        ASSERT_EQ(settings->getInt("main" + std::to_string(i), -1), i);
+    }
+}
