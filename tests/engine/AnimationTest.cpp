@@ -111,14 +111,16 @@ TEST_F(AnimationTest, BuildingCopyingAndMissingFrames) {
     EXPECT_EQ(animation->getFrameCount(), 2u);
     EXPECT_EQ(copy->getFrameCount(), 3u);
 
-    // A delay changed after the action was made counts from its start.
+    // An action plays the animation as it was when the action was made.
     RefPtr<Sprite> sprite = spriteInScene();
-    RefPtr<Animate> animate = Animate::create(copy);
+    RefPtr<Animate> before = Animate::create(copy);
     copy->setDelayPerUnit(1.f / 60.f);
-    sprite->runAction(animate);
-    EXPECT_FLOAT_EQ(animate->getDuration(), 3.f / 60.f);
+    EXPECT_FLOAT_EQ(before->getDuration(), 1.5f);
+    RefPtr<Animate> after = Animate::create(copy);
+    EXPECT_FLOAT_EQ(after->getDuration(), 3.f / 60.f);
+    sprite->runAction(after);
     EXPECT_EQ(widthAfterSteps(sprite, 1), 10.f);
-    EXPECT_EQ(animate->getCurrentFrameIndex(), 1);
+    EXPECT_EQ(after->getCurrentFrameIndex(), 1);
 
     // An animation without frames is a harmless no-op.
     RefPtr<Sprite> other = spriteInScene();

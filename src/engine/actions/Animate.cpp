@@ -21,7 +21,10 @@ bool Animate::init(Animation* animation) {
         return false;
     }
     m_animation = animation;
-    return initWithDuration(animation->getDuration() * static_cast<float>(animation->getLoops()));
+    m_frameCount = animation->getFrameCount();
+    m_loops = animation->getLoops();
+    m_delay = animation->getDelayPerUnit();
+    return initWithDuration(m_delay * static_cast<float>(m_frameCount * m_loops));
 }
 
 RefPtr<Action> Animate::clone() const {
@@ -29,11 +32,6 @@ RefPtr<Action> Animate::clone() const {
 }
 
 void Animate::startWithTarget(Node* target) {
-    // The duration follows the animation as it is now (its delay may have changed since create).
-    m_frameCount = m_animation->getFrameCount();
-    m_loops = m_animation->getLoops();
-    m_delay = m_animation->getDelayPerUnit();
-    setDuration(m_delay * static_cast<float>(m_frameCount * m_loops));
     ActionInterval::startWithTarget(target);
     m_sprite = dynamic_cast<Sprite*>(target);
     assert((m_sprite || !target) && "Animate runs on sprites only");

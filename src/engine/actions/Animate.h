@@ -4,8 +4,9 @@
 // 1/60 s steps the second frame shows on the 30th step. The action lasts frames x delay x
 // loops; at its end the sprite keeps the last frame, or gets its picture from before the play
 // back when the animation restores the original frame (also when the action is stopped early).
-// The action keeps its animation alive; a change to the animation's delay takes effect at the
-// next start.
+// The action keeps its animation alive and plays it as it was when the action was made (its
+// duration must not change under a sequence that holds it); make a new action after changing
+// the animation.
 
 #include "engine/actions/Action.h"
 #include "engine/nodes/Animation.h"
@@ -34,7 +35,7 @@ private:
     Sprite* m_sprite = nullptr;
     TextureRegion m_originalFrame;
     int m_currentFrame = -1;
-    // Frames and delay as the play started.
+    // Frames, passes and delay when the action was made.
     std::size_t m_frameCount = 0;
     unsigned m_loops = 1;
     float m_delay = 0.f;

@@ -17,6 +17,7 @@ public:
 
     ProgressBar();
     static RefPtr<ProgressBar> create(Sprite* sprite);
+    using Node::init;
     bool init(Sprite* sprite);
 
     virtual void setSprite(Sprite* sprite);
