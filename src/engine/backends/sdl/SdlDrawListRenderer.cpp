@@ -1,0 +1,197 @@
+#include "engine/backends/sdl/SdlDrawListRenderer.h"
+
+#include "engine/base/Log.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+namespace {
+SDL_BlendMode toSdl(BlendMode mode) {
+    switch (mode) {
+    case BlendMode::Additive:
+        return SDL_BLENDMODE_ADD;
+    case BlendMode::None:
+        return SDL_BLENDMODE_NONE;
+    case BlendMode::Alpha:
+        break;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+SDL_Rect toPixels(const Rect& clip, float designHeight, float sx, float sy) {
+    const long left = std::lround(clip.getMinX() * sx);
+    const long right = std::lround(clip.getMaxX() * sx);
+    const long top = std::lround((designHeight - clip.getMaxY()) * sy);
+    const long bottom = std::lround((designHeight - clip.getMinY()) * sy);
+    SDL_Rect r;
+    r.x = static_cast<int>(left);
+    r.y = static_cast<int>(top);
+    r.w = static_cast<int>(right > left ? right - left : 0);
+    r.h = static_cast<int>(bottom > top ? bottom - top : 0);
+    return r;
+}
+} // namespace
+
+SdlDrawListRenderer::SdlDrawListRenderer(SDL_Renderer* renderer) : m_renderer(renderer) {}
+
+SdlDrawListRenderer::~SdlDrawListRenderer() {
+    releaseTextures();
+}
+
+void SdlDrawListRenderer::releaseTextures() {
+    for (auto& [id, entry] : m_textures) {
+        if (entry.plain.texture) {
+            SDL_DestroyTexture(entry.plain.texture);
+        }
+        if (entry.grey.texture) {
+            SDL_DestroyTexture(entry.grey.texture);
+        }
+    }
+    m_textures.clear();
+}
+
+std::vector<std::uint8_t> SdlDrawListRenderer::greyscalePixels(const std::vector<std::uint8_t>& rgba) {
+    std::vector<std::uint8_t> grey(rgba.size());
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        // Weights 77, 150, 29 out of 256: white stays 255.
+        const unsigned luma = (rgba[i] * 77u + rgba[i + 1] * 150u + rgba[i + 2] * 29u + 128u) >> 8;
+        const auto y = static_cast<std::uint8_t>(luma > 255u ? 255u : luma);
+        grey[i] = y;
+        grey[i + 1] = y;
+        grey[i + 2] = y;
+        grey[i + 3] = rgba[i + 3];
+    }
+    return grey;
+}
+
+bool SdlDrawListRenderer::upload(Upload& slot, const Texture& source,
+                                 const std::vector<std::uint8_t>& pixels) {
+    const int w = source.getPixelsWide();
+    const int h = source.getPixelsHigh();
+    if (slot.texture && (slot.width != w || slot.height != h)) {
+        SDL_DestroyTexture(slot.texture);
+        slot.texture = nullptr;
+    }
+    if (!slot.texture) {
+        slot.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!slot.texture) {
+            Log::warning("cannot create an SDL texture for %s (%dx%d): %s", source.getName().c_str(), w, h,
+                         SDL_GetError());
+            return false;
+        }
+        slot.width = w;
+        slot.height = h;
+    }
+    if (SDL_UpdateTexture(slot.texture, nullptr, pixels.data(), w * 4) != 0) {
+        Log::warning("cannot upload texture %s: %s", source.getName().c_str(), SDL_GetError());
+        return false;
+    }
+    slot.version = source.getVersion();
+    ++m_uploadCount;
+    return true;
+}
+
+SDL_Texture* SdlDrawListRenderer::textureFor(const Texture* texture, DrawEffect effect) {
+    if (texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0) {
+        return nullptr;
+    }
+    Entry& entry = m_textures[texture->getId()];
+    if (!entry.source) {
+        // Draw lists point at textures without owning them; the cache holds a reference so an
+        // entry can tell when the texture is no longer used anywhere else.
+        entry.source = const_cast<Texture*>(texture);
+    }
+    const bool grey = effect == DrawEffect::Greyscale;
+    Upload& slot = grey ? entry.grey : entry.plain;
+    if (!slot.texture || slot.version != texture->getVersion()) {
+        const bool ok = grey ? upload(slot, *texture, greyscalePixels(texture->getPixels()))
+                             : upload(slot, *texture, texture->getPixels());
+        if (!ok) {
+            return nullptr;
+        }
+    }
+    return slot.texture;
+}
+
+void SdlDrawListRenderer::dropUnusedTextures() {
+    std::erase_if(m_textures, [](const auto& item) {
+        const Entry& entry = item.second;
+        if (entry.source && entry.source->getReferenceCount() > 1) {
+            return false;
+        }
+        if (entry.plain.texture) {
+            SDL_DestroyTexture(entry.plain.texture);
+        }
+        if (entry.grey.texture) {
+            SDL_DestroyTexture(entry.grey.texture);
+        }
+        return true;
+    });
+}
+
+bool SdlDrawListRenderer::render(const DrawList& list, Size designSize) {
+    int outW = 0, outH = 0;
+    if (!m_renderer || designSize.isEmpty() || SDL_GetRendererOutputSize(m_renderer, &outW, &outH) != 0 ||
+        outW <= 0 || outH <= 0) {
+        if (!m_loggedFailure) {
+            Log::error("draw list renderer: no renderer output to draw on (%s)",
+                       m_renderer ? SDL_GetError() : "none");
+            m_loggedFailure = true;
+        }
+        return false;
+    }
+    const float sx = static_cast<float>(outW) / designSize.width;
+    const float sy = static_cast<float>(outH) / designSize.height;
+
+    const std::vector<DrawVertex>& source = list.vertices();
+    m_vertices.resize(source.size());
+    SDL_Vertex* vertices = m_vertices.data();
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        const DrawVertex& v = source[i];
+        vertices[i].position = {v.position.x * sx, (designSize.height - v.position.y) * sy};
+        vertices[i].color = {v.color.r, v.color.g, v.color.b, v.color.a};
+        vertices[i].tex_coord = {v.uv.x, v.uv.y};
+    }
+
+    // Indices are unsigned 32-bit; SDL reads them as int, the same size and representation.
+    static_assert(sizeof(std::uint32_t) == sizeof(int));
+    const auto* indices = reinterpret_cast<const int*>(list.indices().data());
+    const int vertexCount = static_cast<int>(source.size());
+    bool clipSet = false;
+    for (const DrawCommand& cmd : list.commands()) {
+        if (cmd.indexCount == 0) {
+            continue;
+        }
+        if (cmd.clipped) {
+            const SDL_Rect clip = toPixels(cmd.clip, designSize.height, sx, sy);
+            if (clip.w <= 0 || clip.h <= 0) {
+                continue; // clipped away entirely
+            }
+            SDL_RenderSetClipRect(m_renderer, &clip);
+            clipSet = true;
+        } else if (clipSet) {
+            SDL_RenderSetClipRect(m_renderer, nullptr);
+            clipSet = false;
+        }
+        SDL_Texture* texture = nullptr;
+        if (cmd.texture) {
+            texture = textureFor(cmd.texture, cmd.effect);
+            if (!texture) {
+                continue;
+            }
+            SDL_SetTextureBlendMode(texture, toSdl(cmd.blend));
+        } else {
+            SDL_SetRenderDrawBlendMode(m_renderer, toSdl(cmd.blend));
+        }
+        SDL_RenderGeometry(m_renderer, texture, vertices, vertexCount, indices + cmd.firstIndex,
+                           static_cast<int>(cmd.indexCount));
+    }
+    if (clipSet) {
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+    }
+    dropUnusedTextures();
+    return true;
+}
+
+} // namespace engine

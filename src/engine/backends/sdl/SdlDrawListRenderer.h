@@ -1,0 +1,65 @@
+#pragma once
+// Submits a draw list to an SDL renderer with SDL_RenderGeometry: design points (y up) are
+// stretched to the renderer's output pixels (y down), clip rectangles become SDL clip
+// rectangles, blend modes map to SDL's. Textures are uploaded on first use and again when
+// their version changes. SDL_RenderGeometry has no shaders, so the greyscale effect draws a
+// grey copy of the texture made from its CPU pixels (cached per texture and version).
+// The renderer is not owned and must outlive this object. Uploaded textures keep their source
+// texture alive and are dropped once nothing else holds the source.
+
+#include "engine/math/Size.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class SdlDrawListRenderer {
+public:
+    explicit SdlDrawListRenderer(SDL_Renderer* renderer);
+    ~SdlDrawListRenderer();
+    SdlDrawListRenderer(const SdlDrawListRenderer&) = delete;
+    SdlDrawListRenderer& operator=(const SdlDrawListRenderer&) = delete;
+
+    // Draws `list`, laid out on a design area of `designSize`, over the renderer's whole
+    // output. The caller clears and presents. False when nothing could be drawn (one log line).
+    [[nodiscard]] bool render(const DrawList& list, Size designSize);
+
+    // Destroys every uploaded texture (before the SDL renderer goes, or after it was recreated).
+    void releaseTextures();
+    std::size_t getUploadedTextureCount() const { return m_textures.size(); }
+    // Uploads so far, plain and grey copies together (a texture that did not change is not sent again).
+    std::uint64_t getUploadCount() const { return m_uploadCount; }
+
+    // The grey copy's pixels: luma of each pixel (0.299 R + 0.587 G + 0.114 B), alpha kept.
+    static std::vector<std::uint8_t> greyscalePixels(const std::vector<std::uint8_t>& rgba);
+
+private:
+    struct Upload {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t version = 0;
+        int width = 0;
+        int height = 0;
+    };
+    struct Entry {
+        RefPtr<Texture> source;
+        Upload plain;
+        Upload grey;
+    };
+
+    SDL_Texture* textureFor(const Texture* texture, DrawEffect effect);
+    bool upload(Upload& slot, const Texture& source, const std::vector<std::uint8_t>& pixels);
+    void dropUnusedTextures();
+
+    SDL_Renderer* m_renderer = nullptr;
+    std::unordered_map<std::uint64_t, Entry> m_textures;
+    std::vector<SDL_Vertex> m_vertices;
+    std::uint64_t m_uploadCount = 0;
+    bool m_loggedFailure = false;
+};
+
+} // namespace engine

@@ -1,0 +1,100 @@
+#include "engine/backends/sdl/SdlDrawListRenderer.h"
+#include "engine/nodes/Sprite.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+// Renders into a small software surface and reads its centre pixel.
+class ScreenshotCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(m_surface, nullptr);
+        m_renderer = SDL_CreateSoftwareRenderer(m_surface);
+        ASSERT_NE(m_renderer, nullptr);
+        m_drawer = std::make_unique<SdlDrawListRenderer>(m_renderer);
+    }
+    void TearDown() override {
+        m_drawer.reset();
+        SDL_DestroyRenderer(m_renderer);
+        SDL_FreeSurface(m_surface);
+    }
+
+    static RefPtr<Texture> solid(Color4B c) {
+        std::vector<std::uint8_t> px;
+        for (int i = 0; i < 64; ++i) {
+            px.insert(px.end(), {c.r, c.g, c.b, c.a});
+        }
+        return Texture::createFromPixels(8, 8, std::move(px));
+    }
+    Color4B drawAndReadCentre(Node* node) {
+        DrawList list;
+        if (node) {
+            node->visit(list, VisitState{});
+        }
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_renderer);
+        EXPECT_TRUE(m_drawer->render(list, Size(8.f, 8.f)));
+        std::uint8_t px[4] = {};
+        const SDL_Rect centre{4, 4, 1, 1};
+        EXPECT_EQ(SDL_RenderReadPixels(m_renderer, &centre, SDL_PIXELFORMAT_RGBA32, px, 4), 0);
+        return Color4B(px[0], px[1], px[2], px[3]);
+    }
+
+    SDL_Surface* m_surface = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    std::unique_ptr<SdlDrawListRenderer> m_drawer;
+};
+
+TEST_F(ScreenshotCacheTest, UploadsOncePerVersionAndDropsTexturesNoLongerUsed) {
+    RefPtr<Texture> texture = solid(Color4B(200, 0, 0, 255));
+    RefPtr<Sprite> sprite = Sprite::createWithTexture(texture);
+    sprite->setAnchorPoint(Vec2(0.f, 0.f));
+
+    EXPECT_EQ(drawAndReadCentre(sprite), Color4B(200, 0, 0, 255));
+    EXPECT_EQ(drawAndReadCentre(sprite), Color4B(200, 0, 0, 255));
+    EXPECT_EQ(m_drawer->getUploadCount(), 1u);
+
+    // New pixels (a new version) are sent again.
+    texture->replacePixels(8, 8, solid(Color4B(0, 0, 200, 255))->getPixels());
+    EXPECT_EQ(drawAndReadCentre(sprite), Color4B(0, 0, 200, 255));
+    EXPECT_EQ(m_drawer->getUploadCount(), 2u);
+
+    // The greyscale effect draws a grey copy, made once per version.
+    RefPtr<Effect> grey = Effect::create(std::string(TUK_ASSETS_DIR) + "/shaders/example_GreyScale.fsh");
+    ASSERT_TRUE(grey);
+    sprite->setEffect(grey);
+    const std::uint8_t luma = static_cast<std::uint8_t>((200u * 29u + 128u) >> 8);
+    EXPECT_EQ(drawAndReadCentre(sprite), Color4B(luma, luma, luma, 255));
+    EXPECT_EQ(drawAndReadCentre(sprite), Color4B(luma, luma, luma, 255));
+    EXPECT_EQ(m_drawer->getUploadCount(), 3u);
+    EXPECT_EQ(m_drawer->getUploadedTextureCount(), 1u);
+
+    // Once nothing else holds the texture its upload goes, and so does the texture.
+    sprite.reset();
+    Texture* raw = texture.get();
+    texture.reset();
+    EXPECT_EQ(raw->getReferenceCount(), 1); // only the renderer's cache
+    drawAndReadCentre(nullptr);
+    EXPECT_EQ(m_drawer->getUploadedTextureCount(), 0u);
+}
+
+TEST_F(ScreenshotCacheTest, GreyscaleUsesLumaAndKeepsAlpha) {
+    const std::vector<std::uint8_t> source = {255, 0, 0,   10, 0,   255, 0,   20,
+                                              0,   0, 255, 30, 255, 255, 255, 255};
+    const std::vector<std::uint8_t> grey = SdlDrawListRenderer::greyscalePixels(source);
+    ASSERT_EQ(grey.size(), source.size());
+    for (std::size_t i = 0; i < source.size(); i += 4) {
+        const float luma = 0.299f * source[i] + 0.587f * source[i + 1] + 0.114f * source[i + 2];
+        for (std::size_t c = 0; c < 3; ++c) {
+            EXPECT_NEAR(grey[i + c], luma, 1.f) << "pixel " << i / 4;
+        }
+        EXPECT_EQ(grey[i + 3], source[i + 3]) << "pixel " << i / 4;
+    }
+    EXPECT_EQ(grey[12], 255); // white stays white
+}
+
+} // namespace
