@@ -3,7 +3,9 @@
 
 #include "app/DevAppDelegate.h"
 #include "app/LaunchOptions.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/backends/headless/HeadlessRunner.h"
+#include "engine/backends/sdl/SdlAudioDevice.h"
 #include "engine/backends/sdl/SdlApplication.h"
 #include "engine/backends/sdl/SdlScreenshot.h"
 #include "engine/base/Log.h"
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 
 namespace {
 
@@ -96,10 +99,13 @@ int main(int argc, char** argv) {
         window.maxFrames = options.frames;
         window.screenshotPath = options.screenshotPath;
         window.screenshotFrame = options.screenshotFrame;
+        // No sound device (no sound server) is not an error: the engine goes on silent.
+        engine::AudioEngine::getInstance()->setDevice(std::make_unique<engine::SdlAudioDevice>());
         engine::SdlApplication desktop(app, window);
         code = desktop.run();
     }
     engine::Director::destroyInstance();
+    engine::AudioEngine::destroyInstance();
     engine::Settings::destroyInstance();
     SDL_Quit();
     return code;
