@@ -171,7 +171,8 @@ TEST_F(SkeletonDataTest, SkipsUnsupportedPartsWithALogLine) {
         "skeleton": {"spine": "4.1.24"},
         "bones": [{"name": "root", "shearX": 5}, {"name": "arm", "parent": "root", "transform": "noScale"}],
         "slots": [{"name": "s", "bone": "arm", "attachment": "m", "blend": "multiply"},
-                  {"name": "t", "bone": "root", "attachment": "body"}],
+                  {"name": "t", "bone": "root", "attachment": "body"},
+                  {"name": "u", "bone": "root", "attachment": "ghost"}],
         "ik": [{"name": "reach", "bones": ["arm"], "target": "root"}],
         "skins": [
             {"name": "default", "attachments": {
@@ -195,9 +196,12 @@ TEST_F(SkeletonDataTest, SkipsUnsupportedPartsWithALogLine) {
                              "slot \"alpha\" timelines", "\"ik\" timelines", "\"attachments\" timelines"}) {
         EXPECT_TRUE(log.contains(std::string("unsupported ") + kind + " in case.json")) << kind;
     }
-    EXPECT_EQ(log.problemCount(), 10u); // two mesh attachments, one line
+    EXPECT_TRUE(
+        log.contains("slot 'u' names attachment 'ghost', which is not in the default skin of case.json"));
+    EXPECT_EQ(log.problemCount(), 11u); // two mesh attachments, one line
     EXPECT_EQ(data->getSlots()[0].attachment, -1);
     EXPECT_GE(data->getSlots()[1].attachment, 0);
+    EXPECT_EQ(data->getSlots()[2].attachment, -1);
     ASSERT_TRUE(data->findAnimation("a"));
     EXPECT_EQ(data->findAnimation("a")->getBoneTimelines().size(), 1u);
 }

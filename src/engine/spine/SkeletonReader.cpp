@@ -85,10 +85,14 @@ bool SkeletonReader::fail(const std::string& why) {
     return false;
 }
 
-void SkeletonReader::unsupported(const std::string& what) {
-    if (std::find(m_unsupported.begin(), m_unsupported.end(), what) == m_unsupported.end()) {
-        m_unsupported.push_back(what);
+void SkeletonReader::note(const std::string& line) {
+    if (std::find(m_notes.begin(), m_notes.end(), line) == m_notes.end()) {
+        m_notes.push_back(line);
     }
+}
+
+void SkeletonReader::unsupported(const std::string& what) {
+    note("unsupported " + what + " in " + m_source + " (skipped)");
 }
 
 bool SkeletonReader::readNumber(const Value& object, const char* key, float fallback, float& out,
@@ -231,8 +235,8 @@ RefPtr<SkeletonData> SkeletonReader::build(Atlas* atlas) {
             }
         }
     }
-    for (const std::string& what : m_unsupported) {
-        Log::warning("unsupported %s in %s (skipped)", what.c_str(), m_source.c_str());
+    for (const std::string& line : m_notes) {
+        Log::warning("%s", line.c_str());
     }
     return data;
 }
@@ -411,9 +415,8 @@ int SkeletonReader::resolveAttachment(const SkeletonData& data, int slot, const 
     }
     const int index = data.findAttachment(slot, name);
     if (index < 0 && !m_skipped.count({slot, name})) {
-        unsupported("reference to attachment " +
-                    quoted(data.getSlots()[static_cast<std::size_t>(slot)].name + "/" + name) +
-                    " missing from the default skin (" + where + ")");
+        note(where + " names attachment " + quoted(name) + ", which is not in the default skin of " +
+             m_source + " (shown as none)");
     }
     return index;
 }

@@ -39,6 +39,8 @@ private:
     using Value = rapidjson::Value;
 
     bool fail(const std::string& why);
+    // Lines logged once the file loads, each once.
+    void note(const std::string& line);
     void unsupported(const std::string& what);
 
     bool readNumber(const Value& object, const char* key, float fallback, float& out,
@@ -71,7 +73,7 @@ private:
     std::string m_source;
     rapidjson::Document m_document;
     std::string m_error;
-    std::vector<std::string> m_unsupported;          // in the order met, each once
+    std::vector<std::string> m_notes;                // in the order met
     std::set<std::pair<int, std::string>> m_skipped; // (slot, name) of attachments not read
 };
 
