@@ -45,12 +45,12 @@ bool SkeletonAnimation::init(const std::string& jsonFile, const std::string& atl
     return true;
 }
 
-const Animation* SkeletonAnimation::findAnimation(const std::string& name) const {
+const SkeletonClip* SkeletonAnimation::findAnimation(const std::string& name) const {
     return m_data ? m_data->findAnimation(name) : nullptr;
 }
 
 float SkeletonAnimation::getAnimationDuration(const std::string& name) const {
-    const Animation* animation = findAnimation(name);
+    const SkeletonClip* animation = findAnimation(name);
     return animation ? animation->getDuration() : 0.f;
 }
 
@@ -59,7 +59,7 @@ TrackEntry* SkeletonAnimation::setAnimation(int track, const std::string& name, 
     if (track < 0 || track >= kMaxTracks) {
         return nullptr;
     }
-    const Animation* animation = findAnimation(name);
+    const SkeletonClip* animation = findAnimation(name);
     if (!animation) {
         Log::warning("skeleton %s has no animation '%s'", m_source.c_str(), name.c_str());
         return nullptr;

@@ -64,7 +64,7 @@ public:
     float getTimeScale() const { return m_timeScale; }
 
     // Null when there is none of that name.
-    const Animation* findAnimation(const std::string& name) const;
+    const SkeletonClip* findAnimation(const std::string& name) const;
     // Its length in seconds; 0 when there is none of that name.
     float getAnimationDuration(const std::string& name) const;
 

@@ -71,8 +71,8 @@ int SkeletonData::findAttachment(int slot, const std::string& name) const {
     return it == m_skin.end() ? -1 : it->second;
 }
 
-const Animation* SkeletonData::findAnimation(const std::string& name) const {
-    for (const Animation& a : m_animations) {
+const SkeletonClip* SkeletonData::findAnimation(const std::string& name) const {
+    for (const SkeletonClip& a : m_animations) {
         if (a.getName() == name) {
             return &a;
         }

@@ -8,7 +8,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vec2.h"
 #include "engine/render/DrawList.h"
-#include "engine/spine/Animation.h"
+#include "engine/spine/SkeletonClip.h"
 #include "engine/spine/Atlas.h"
 
 #include <map>
@@ -75,7 +75,7 @@ public:
     const std::vector<SlotData>& getSlots() const { return m_slots; }
     const std::vector<RegionAttachment>& getAttachments() const { return m_attachments; }
     const std::vector<EventData>& getEvents() const { return m_events; }
-    const std::vector<Animation>& getAnimations() const { return m_animations; }
+    const std::vector<SkeletonClip>& getAnimations() const { return m_animations; }
     Atlas* getAtlas() const { return m_atlas.get(); }
 
     // Indices, or -1 when there is none of that name.
@@ -85,7 +85,7 @@ public:
     // The attachment of the default skin under `name` for that slot.
     int findAttachment(int slot, const std::string& name) const;
     // Null when there is none of that name.
-    const Animation* findAnimation(const std::string& name) const;
+    const SkeletonClip* findAnimation(const std::string& name) const;
 
     SkeletonData() = default;
 
@@ -99,7 +99,7 @@ private:
     std::vector<RegionAttachment> m_attachments;
     std::map<std::pair<int, std::string>, int> m_skin; // (slot, name) -> attachment
     std::vector<EventData> m_events;
-    std::vector<Animation> m_animations;
+    std::vector<SkeletonClip> m_animations;
 };
 
 } // namespace engine

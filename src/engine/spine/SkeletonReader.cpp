@@ -492,7 +492,7 @@ bool SkeletonReader::readAnimation(SkeletonData& data, const std::string& name, 
     if (!map.IsObject()) {
         return fail(where + " is not an object");
     }
-    Animation animation(name);
+    SkeletonClip animation(name);
     for (const auto& section : map.GetObject()) {
         const std::string kind(section.name.GetString(), section.name.GetStringLength());
         bool ok = true;
@@ -515,7 +515,7 @@ bool SkeletonReader::readAnimation(SkeletonData& data, const std::string& name, 
     return true;
 }
 
-bool SkeletonReader::readBoneTimelines(SkeletonData& data, Animation& animation, const Value& map,
+bool SkeletonReader::readBoneTimelines(SkeletonData& data, SkeletonClip& animation, const Value& map,
                                        const std::string& where) {
     if (!map.IsObject()) {
         return fail(where + ": \"bones\" is not an object");
@@ -529,11 +529,11 @@ bool SkeletonReader::readBoneTimelines(SkeletonData& data, Animation& animation,
         for (const auto& entry : boneEntry.value.GetObject()) {
             const std::string kind(entry.name.GetString(), entry.name.GetStringLength());
             const std::string at = where + " bone " + quoted(boneName) + " " + kind;
-            Animation::BoneTimeline timeline;
+            SkeletonClip::BoneTimeline timeline;
             timeline.bone = bone;
             bool ok = false;
             if (kind == "rotate") {
-                timeline.property = Animation::BoneProperty::Rotate;
+                timeline.property = SkeletonClip::BoneProperty::Rotate;
                 ok = readCurveKeys(entry.value, timeline.keys, at, [&](const Value& key, float* v) {
                     return readNumber(key, "value", 0.f, v[0], at);
                 });
@@ -541,7 +541,7 @@ bool SkeletonReader::readBoneTimelines(SkeletonData& data, Animation& animation,
                 const bool scale = kind == "scale";
                 const float fallback = scale ? 1.f : 0.f;
                 timeline.property =
-                    scale ? Animation::BoneProperty::Scale : Animation::BoneProperty::Translate;
+                    scale ? SkeletonClip::BoneProperty::Scale : SkeletonClip::BoneProperty::Translate;
                 timeline.keys = KeyedCurve(2);
                 ok = readCurveKeys(entry.value, timeline.keys, at, [&](const Value& key, float* v) {
                     return readNumber(key, "x", fallback, v[0], at) &&
@@ -560,7 +560,7 @@ bool SkeletonReader::readBoneTimelines(SkeletonData& data, Animation& animation,
     return true;
 }
 
-bool SkeletonReader::readSlotTimelines(SkeletonData& data, Animation& animation, const Value& map,
+bool SkeletonReader::readSlotTimelines(SkeletonData& data, SkeletonClip& animation, const Value& map,
                                        const std::string& where) {
     if (!map.IsObject()) {
         return fail(where + ": \"slots\" is not an object");
@@ -575,7 +575,7 @@ bool SkeletonReader::readSlotTimelines(SkeletonData& data, Animation& animation,
             const std::string kind(entry.name.GetString(), entry.name.GetStringLength());
             const std::string at = where + " slot " + quoted(slotName) + " " + kind;
             if (kind == "rgba") {
-                Animation::ColorTimeline timeline;
+                SkeletonClip::ColorTimeline timeline;
                 timeline.slot = slot;
                 if (!readCurveKeys(entry.value, timeline.keys, at, [&](const Value& key, float* v) {
                         Color4F c;
@@ -595,7 +595,7 @@ bool SkeletonReader::readSlotTimelines(SkeletonData& data, Animation& animation,
                 if (!entry.value.IsArray()) {
                     return fail(at + " is not an array");
                 }
-                Animation::AttachmentTimeline timeline;
+                SkeletonClip::AttachmentTimeline timeline;
                 timeline.slot = slot;
                 float time = 0.f;
                 for (const Value& key : entry.value.GetArray()) {
@@ -616,7 +616,7 @@ bool SkeletonReader::readSlotTimelines(SkeletonData& data, Animation& animation,
     return true;
 }
 
-bool SkeletonReader::readDrawOrder(SkeletonData& data, Animation& animation, const Value& keys,
+bool SkeletonReader::readDrawOrder(SkeletonData& data, SkeletonClip& animation, const Value& keys,
                                    const std::string& where) {
     if (!keys.IsArray()) {
         return fail(where + " is not an array");
@@ -624,7 +624,7 @@ bool SkeletonReader::readDrawOrder(SkeletonData& data, Animation& animation, con
     const int slotCount = static_cast<int>(data.m_slots.size());
     float previous = 0.f;
     for (const Value& key : keys.GetArray()) {
-        Animation::DrawOrderKey orderKey;
+        SkeletonClip::DrawOrderKey orderKey;
         if (!readTime(key, previous, orderKey.time, where)) {
             return false;
         }
@@ -675,7 +675,7 @@ bool SkeletonReader::readDrawOrder(SkeletonData& data, Animation& animation, con
     return true;
 }
 
-bool SkeletonReader::readEventKeys(SkeletonData& data, Animation& animation, const Value& keys,
+bool SkeletonReader::readEventKeys(SkeletonData& data, SkeletonClip& animation, const Value& keys,
                                    const std::string& where) {
     if (!keys.IsArray()) {
         return fail(where + " is not an array");

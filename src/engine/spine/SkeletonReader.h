@@ -57,12 +57,12 @@ private:
                     const std::string& where);
     bool readEvents(SkeletonData& data);
     bool readAnimation(SkeletonData& data, const std::string& name, const Value& map);
-    bool readBoneTimelines(SkeletonData& data, Animation& animation, const Value& map,
+    bool readBoneTimelines(SkeletonData& data, SkeletonClip& animation, const Value& map,
                            const std::string& where);
-    bool readSlotTimelines(SkeletonData& data, Animation& animation, const Value& map,
+    bool readSlotTimelines(SkeletonData& data, SkeletonClip& animation, const Value& map,
                            const std::string& where);
-    bool readDrawOrder(SkeletonData& data, Animation& animation, const Value& keys, const std::string& where);
-    bool readEventKeys(SkeletonData& data, Animation& animation, const Value& keys, const std::string& where);
+    bool readDrawOrder(SkeletonData& data, SkeletonClip& animation, const Value& keys, const std::string& where);
+    bool readEventKeys(SkeletonData& data, SkeletonClip& animation, const Value& keys, const std::string& where);
     // Keys of a curve timeline; `values` reads one key's channels.
     template <class ReadValues>
     bool readCurveKeys(const Value& keys, KeyedCurve& curve, const std::string& where, ReadValues values);

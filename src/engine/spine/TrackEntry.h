@@ -13,7 +13,7 @@
 
 namespace engine {
 
-class Animation;
+class SkeletonClip;
 
 // An event an animation fired: its name and values (the key's own, else the event's defaults).
 struct SkeletonEvent {
@@ -29,7 +29,7 @@ public:
     using Listener = std::function<void(TrackEntry*)>;
     using EventListener = std::function<void(TrackEntry*, const SkeletonEvent&)>;
 
-    const Animation* getAnimation() const { return m_animation; }
+    const SkeletonClip* getAnimation() const { return m_animation; }
     const std::string& getAnimationName() const { return m_animationName; }
     int getTrackIndex() const { return m_track; }
     bool isLoop() const { return m_loop; }
@@ -51,7 +51,7 @@ public:
 private:
     friend class SkeletonAnimation;
 
-    const Animation* m_animation = nullptr;
+    const SkeletonClip* m_animation = nullptr;
     std::string m_animationName;
     int m_track = 0;
     bool m_loop = false;

@@ -24,7 +24,7 @@ struct EventKey {
     std::string stringValue;
 };
 
-class Animation {
+class SkeletonClip {
 public:
     enum class BoneProperty : std::uint8_t { Rotate, Translate, Scale };
 
@@ -52,7 +52,7 @@ public:
         std::vector<int> order;
     };
 
-    explicit Animation(std::string name) : m_name(std::move(name)) {}
+    explicit SkeletonClip(std::string name) : m_name(std::move(name)) {}
 
     const std::string& getName() const { return m_name; }
     // The time of the last key of any timeline.

@@ -1,4 +1,4 @@
-#include "engine/spine/Animation.h"
+#include "engine/spine/SkeletonClip.h"
 
 #include "engine/spine/SkeletonData.h"
 #include "engine/spine/SkeletonPose.h"
@@ -15,7 +15,7 @@ int lastAtOrBefore(const std::vector<float>& times, float time) {
 
 } // namespace
 
-void Animation::apply(SkeletonPose& pose, float time) const {
+void SkeletonClip::apply(SkeletonPose& pose, float time) const {
     const SkeletonData* data = pose.getData();
     if (!data) {
         return;
@@ -69,7 +69,7 @@ void Animation::apply(SkeletonPose& pose, float time) const {
     }
 }
 
-void Animation::forEachEvent(double from, double to, const std::function<void(const EventKey&)>& fn) const {
+void SkeletonClip::forEachEvent(double from, double to, const std::function<void(const EventKey&)>& fn) const {
     for (const EventKey& key : m_events) {
         if (key.time > to) {
             break;
@@ -80,29 +80,29 @@ void Animation::forEachEvent(double from, double to, const std::function<void(co
     }
 }
 
-void Animation::addBoneTimeline(BoneTimeline timeline) {
+void SkeletonClip::addBoneTimeline(BoneTimeline timeline) {
     extendDuration(timeline.keys.getLastTime());
     m_bones.push_back(std::move(timeline));
 }
 
-void Animation::addColorTimeline(ColorTimeline timeline) {
+void SkeletonClip::addColorTimeline(ColorTimeline timeline) {
     extendDuration(timeline.keys.getLastTime());
     m_colors.push_back(std::move(timeline));
 }
 
-void Animation::addAttachmentTimeline(AttachmentTimeline timeline) {
+void SkeletonClip::addAttachmentTimeline(AttachmentTimeline timeline) {
     if (!timeline.times.empty()) {
         extendDuration(timeline.times.back());
     }
     m_attachments.push_back(std::move(timeline));
 }
 
-void Animation::addDrawOrderKey(DrawOrderKey key) {
+void SkeletonClip::addDrawOrderKey(DrawOrderKey key) {
     extendDuration(key.time);
     m_drawOrder.push_back(std::move(key));
 }
 
-void Animation::addEventKey(EventKey key) {
+void SkeletonClip::addEventKey(EventKey key) {
     extendDuration(key.time);
     // Kept in time order (stable for keys at the same time) so a stretch of time is one scan.
     const auto at = std::upper_bound(m_events.begin(), m_events.end(), key.time,
