@@ -118,3 +118,58 @@ def main():
 
 if __name__ == '__main__':
     main()
+
+
+def popup_mocks():
+    g = 'images/game/'
+    cx, cy = W / 2, H / 2
+    dim = f'<rect width="{W}" height="{H}" fill="#000" opacity="0.75"/>'
+    base = play_field(['rock', 'scissors', 'paper', 'rock', 'paper', 'scissors', 'rock', 'paper'], buttons=False) + dim
+    pause = base + img(g + 'TUK_popup_bg_pause.png', cx, cy) + img(g + 'TUK_popup_title_pause.png', cx, cy + 141)
+    pause += img(g + 'TUK_btn_sound.png', cx - 172, cy + 6) + img(g + 'TUK_btn_vibrate_off.png', cx, cy + 10)
+    pause += img(g + 'TUK_btn_home.png', cx + 172, cy + 10) + img(g + 'TUK_btn_go_back.png', W - 16, H - 62, 1)
+    render('mock_pause', pause)
+    pw, ph = size_of(g + 'TUK_popup_bg_settings.png')
+    px, py = cx - pw / 2, cy + 60 - ph / 2
+    st = base + img(g + 'TUK_popup_bg_settings.png', cx, cy + 60)
+    st += img(g + 'TUK_popup_title_settings.png', px + pw / 2, py + ph / 2 + 236)
+    st += img(g + 'TUK_btn_effect.png', px + pw / 2 - 172, py + ph / 2 + 92)
+    st += img(g + 'TUK_btn_bgm_off.png', px + pw / 2, py + ph / 2 + 92)
+    st += img(g + 'TUK_btn_vibrate.png', px + pw / 2 + 172, py + ph / 2 + 96)
+    st += img(g + 'TUK_btn_ranking_world.png', px + pw / 2 - 88, py + ph / 2 - 80)
+    render('mock_settings', st)
+    bw, bh = size_of(g + 'TUK_popup_bg_boost.png')
+    bx, by = cx - bw / 2, cy + 52 - bh / 2
+    bo = base + img(g + 'TUK_popup_bg_boost.png', cx, cy + 52)
+    bo += img(g + 'TUK_popup_title_boost.png', bx + bw / 2, by + bh - 65)
+    bo += label('520', bx + bw / 2, by + bh / 2 + 18, 132, '#ffed00', '#693b00', 0, 'Cherry Bomb')
+    bo += img(g + 'btn_boost.png', bx + bw / 2, by + 95)
+    render('mock_boost', bo)
+    gw, gh = size_of(g + 'TUK_popup_bg_give_up.png')
+    gy = cy - gh / 2
+    gu = base + img(g + 'TUK_popup_bg_give_up.png', cx, cy) + img(g + 'TUK_popup_title_give_up.png', cx, gy + gh / 2 + 210)
+    gu += img(g + 'TUK_icon_rock.png', cx, gy + gh / 2 + 41)
+    gu += img(g + 'TUK_btn_paper_quit.png', cx - 128, gy + gh / 2 - 172)
+    gu += img(g + 'TUK_btn_scissors_quit.png', cx + 128, gy + gh / 2 - 172)
+    render('mock_give_up', gu)
+    ew, eh = size_of(g + 'TUK_popup_bg_get.png')
+    ex, ey = cx - ew / 2, cy + 25 - eh / 2
+    ge = base + img(g + 'shine_effect.png', cx, cy + 25, scale=4, opacity=0.8) + img(g + 'TUK_popup_bg_get.png', cx, cy + 25)
+    ge += img(g + 'TUK_popup_title_get.png', ex + ew / 2, ey + eh - 64)
+    ge += img('character/legends/oni_name.png', ex + ew / 2, ey + eh / 2 + 131)
+    ge += img('character/legends/oni_idle_01.png', ex + ew / 2 + 39, ey + eh / 2 - 26)
+    ge += img(g + 'btn_ok.png', ex + ew / 2, ey + 87)
+    render('mock_get', ge)
+    nw, nh = size_of(g + 'TUK_popup_bg_new_record.png')
+    bcx, bcy = cx, 288
+    nr = base + img(g + 'TUK_popup_bg_new_record.png', bcx, bcy)
+    nr += img(g + 'TUK_popup_title_new_record.png', bcx - 225, bcy + 188)
+    nr += label('1004', bcx + 22, bcy + 196, 108, '#ba0000', '#f0f3f3', 0, 'Cherry Bomb')
+    for i, x in enumerate((-196, 0, 196)):
+        nr += img(g + 'TUK_btn_name_control.png', bcx + x, bcy - 106)
+        nr += label('KEN'[i], bcx + x, bcy + 66, 105, '#ffd900', '#533d29', 0, 'Cherry Bomb')
+    nr += img(g + 'TUK_btn_name_enter.png', bcx + 252, bcy + 190)
+    render('mock_new_record', nr)
+
+
+popup_mocks()

@@ -6,7 +6,6 @@ Curves are evaluated as linear (stepped keys hold): close enough to judge the po
 """
 import argparse
 import json
-import math
 import os
 import subprocess
 import sys

@@ -3,11 +3,11 @@ game places most of them at the window centre of the 720 x 1280 design area (960
 """
 import math
 
-from .common import (INK, WHITE, CREAM, ROCK, PAPER, SCISSORS, FEVER, GOLD, GREEN, PURPLE, FONT_DISPLAY,
+from .common import (INK, WHITE, ROCK, PAPER, SCISSORS, GOLD, GREEN, PURPLE,
                      lin, rad, rrect, circle, path, poly, text, group, star, f2)
 from .signs import block_svg_body
 from .spine import Skeleton
-from .ui import Lcg, vorlix_logo_body
+from .ui import Lcg
 
 
 def puff_cloud(w, h, fill, outline=None, sw=0, seed=1, bumps=7):
@@ -56,14 +56,14 @@ def cloud():
         b = sk.bone(f'c{i}', x=x0, y=y)
         sk.slot(f'c{i}', b, reg, alpha)
         sk.attach(f'c{i}', reg)
-        loop_across(a, b, x0, y, period * (1 + 0.15 * (i % 3)) if False else period)
+        loop_across(a, b, x0, y, period)
     sk.write()
 
 
 def cloud_dark():
     sk = Skeleton('cloud_dark', pages=2)
     defs = lin('cdk', [(0, '#120a22'), (0.7, '#241438'), (1, '#33204e')])
-    sk.region('storm_body', 1000, 560, f'<rect width="1000" height="560" fill="url(#cdk)"/>', defs)
+    sk.region('storm_body', 1000, 560, '<rect width="1000" height="560" fill="url(#cdk)"/>', defs)
     for i, seed in enumerate((11, 12, 13)):
         sk.region(f'storm_puff{i}', 420, 190,
                   puff_cloud(420, 190, '#33204e', outline='#0c0616', sw=10, seed=seed, bumps=6), page=1)
@@ -172,7 +172,7 @@ def fever_fire():
         sk.slot(f'e{i}', b, 'ember')
         sk.attach(f'e{i}', 'ember')
         period = rnd.uniform(1.4, 2.2)
-        x0 = sk.bones[-1].get('x', 0)
+        x0 = sk.bones[-1]['x']
         keys, colour = [], []
         t = rnd.uniform(0, 0.8)
         keys.append((0, (x0, -320)))
@@ -444,7 +444,6 @@ def continue_popup():
 def boost():
     sk = Skeleton('boost_on')
     w, h = 520, 170
-    banner = poly(star(w / 2, h / 2, 250, 200, 18), PAPER[0], sw=7)
     banner = poly([(x, h / 2 + (y - h / 2) * 0.33) for x, y in star(w / 2, h / 2, 256, 214, 18)], PAPER[0], sw=7)
     banner += text(w / 2, h / 2 + 34, 'BOOST!', 100, '#fff08a', sw=18)
     sk.region('boost_banner', w, h, banner)
@@ -495,8 +494,7 @@ def boost():
 
 def vorlix():
     sk = Skeleton('vorlix_logo')
-    colours = (ROCK, ORANGE_, SCISSORS, GREEN, PAPER, PURPLE) if False else (ROCK, GOLD, SCISSORS, GREEN, PAPER,
-                                                                              PURPLE)
+    colours = (ROCK, GOLD, SCISSORS, GREEN, PAPER, PURPLE)
     letters = 'VORLIX'
     for i, ch in enumerate(letters):
         base, dark, light = colours[i]
@@ -558,9 +556,6 @@ def powder():
                  (period, 1 - off / period)] if off else [(0, 1.0), (period, 0.0)]
         a.rgba(f'p{i}', alpha)
     sk.write()
-
-
-ORANGE_ = GOLD
 
 
 def generate():

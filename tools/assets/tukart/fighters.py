@@ -170,8 +170,6 @@ def head(hx, hy, style, tilt=0, r=42):
         back += path(f'M{f2(hx - r * 0.1)},{f2(hy - r * 0.9)} L{f2(hx - r * 0.25)},{f2(hy - r * 1.55)}', 'none',
                      sw=5)
         back += circle(hx - r * 0.25, hy - r * 1.6, 8, '#ff4f6d', sw=4)
-    if s.get('cape'):
-        pass
     # the head itself
     if hair == 'robot':
         face = rrect(hx - r * 0.98, hy - r * 0.92, r * 1.96, r * 1.8, r * 0.55, skin, sw=OUT)

@@ -1,7 +1,7 @@
 """Small pictograms for the round menu buttons, centred on (0, 0) in a 100 x 100 box."""
 import math
 
-from .common import INK, WHITE, circle, path, poly, rrect, f2, star
+from .common import INK, WHITE, circle, path, poly, rrect, star
 
 S = 6
 

@@ -4,8 +4,8 @@ Each sign reads by its silhouette first (a lumpy boulder, a sheet with a folded 
 pair of scissors, a flaming lightning star) and by its colour second (red, blue, yellow,
 magenta); the icon fragments are centred on (0, 0) in a 100 x 100 box.
 """
-from .common import (INK, WHITE, CREAM, ROCK, PAPER, SCISSORS, FEVER, GOLD, PURPLE, path, circle, poly, group,
-                     rrect, star, f2, text, FONT_DISPLAY, lin)
+from .common import (WHITE, ROCK, PAPER, SCISSORS, FEVER, GOLD, PURPLE, path, circle, poly, group,
+                     rrect, star, f2, lin)
 
 SIGN_COLOURS = {'rock': ROCK, 'paper': PAPER, 'scissors': SCISSORS, 'fever': FEVER, 'fever2': PURPLE}
 SIGN_LABELS = {'rock': 'ROCK', 'paper': 'PAPER', 'scissors': 'SCISSORS'}

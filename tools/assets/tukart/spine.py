@@ -11,7 +11,7 @@ import base64
 import json
 import os
 
-from .common import ASSETS, add_png, svg, f2
+from .common import ASSETS, add_png, svg
 
 PAD = 2
 

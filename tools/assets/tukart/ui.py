@@ -2,8 +2,8 @@
 import math
 
 from . import icons
-from .common import (INK, INK_SOFT, WHITE, CREAM, ROCK, PAPER, SCISSORS, FEVER, GOLD, GREEN, PURPLE, TEAL,
-                     ORANGE, GREY, SKY_TOP, SKY_MID, SKY_LOW, SKY_GLOW, FONT_DISPLAY, FONT_PIXEL, add_png, svg,
+from .common import (INK, INK_SOFT, WHITE, CREAM, ROCK, PAPER, FEVER, GOLD, GREEN, PURPLE, TEAL,
+                     ORANGE, GREY, SKY_TOP, SKY_MID, SKY_LOW, SKY_GLOW, FONT_DISPLAY, add_png, svg,
                      lin, rad, rrect, circle, path, poly, text, group, glossy_panel, star, f2)
 from .signs import block_svg_body, sign_icon, SIGN_COLOURS, SIGN_LABELS
 from . import fighters
@@ -361,7 +361,7 @@ def popups():
           text(260, 372, 'POINTS!', 34, PAPER[1], sw=0, stroke=None))
     ribbon('TUK_popup_title_boost.png', 'BOOST!', PAPER, 380, 116)
     panel('TUK_popup_bg_give_up.png', 560, 600, accent=ROCK,
-          extra=text(280, 420, 'BEAT THE SIGN TO QUIT', 28, ROCK[1], sw=0, stroke=None))
+          extra=text(280, 378, 'BEAT THE SIGN TO QUIT', 26, ROCK[1], sw=0, stroke=None))
     ribbon('TUK_popup_title_give_up.png', 'QUIT?', ROCK, 380, 116)
     panel('TUK_popup_bg_rate_us.png', 540, 500, accent=GOLD,
           extra=rrect(50, 120, 440, 180, 26, '#241540', sw=5))
@@ -378,7 +378,6 @@ def popups():
         body += rrect(x - 70, bh / 2 - 66 - 52, 140, 104, 20, '#241540', sw=5)
     add_png(G + 'TUK_popup_bg_new_record.png', svg(bw, bh, body))
     w, h = 240, 104
-    body = poly(star(w / 2, h / 2, 118, 92, 16), '#ffc21f', sw=6)
     body = group(poly([(x, h / 2 + (y - h / 2) * 0.45) for x, y in star(w / 2, h / 2, 118, 96, 16)], '#ffc21f',
                       sw=6))
     body += text(w / 2, h / 2 - 4, 'NEW', 34, WHITE, sw=10)
