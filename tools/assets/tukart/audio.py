@@ -332,11 +332,11 @@ def fx_thunder():
     m = Mix(1.8)
     noise = Noise(23)
     crack = [noise() * math.exp(-i / RATE * 9) for i in range(int(0.5 * RATE))]
-    m.add(0, crack, 0.8)
+    m.add(0, crack, 0.5)
     rumble = [noise() for _ in range(int(1.8 * RATE))]
     rumble = lowpass(lowpass(rumble, 180), 180)
     rumble = [v * (1 - math.exp(-i / RATE * 20)) * math.exp(-i / RATE * 2.2) for i, v in enumerate(rumble)]
-    m.add(0.02, rumble, 5.0)
+    m.add(0.02, rumble, 12.0)
     m.add(0, kick(1.0), 0.6)
     return m.normalise()
 
