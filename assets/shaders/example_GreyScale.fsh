@@ -1,7 +1,8 @@
 // Draws a sprite's texture in grey: the luminance of each texel, times the vertex colour.
 // Inputs: the texture coordinate and vertex colour interpolated from the standard sprite vertex
 // stage, and the sprite's texture in unit 0.
-// draw-effect: greyscale   (the engine draws this effect as a grey copy of the texture)
+// The engine draws the effect named on the next line as a grey copy of the texture.
+// draw-effect: greyscale
 #ifdef GL_ES
 precision mediump float;
 #endif
