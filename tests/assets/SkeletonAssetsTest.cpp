@@ -3,6 +3,13 @@
 // attachment has a region of the same size in the atlas, every atlas page is a picture of the size
 // the atlas states, and each skeleton carries the animations and events the game asks for.
 
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/TextureCache.h"
+#include "engine/spine/SkeletonAnimation.h"
+#include "engine/spine/SkeletonCache.h"
+
 #include <gtest/gtest.h>
 
 #include <rapidjson/document.h>
@@ -314,6 +321,29 @@ TEST_P(SkeletonAssets, LoadsWithItsAtlasAndCarriesTheNamesTheGameUses) {
     if (name == "vorlix_logo") {
         EXPECT_NEAR(durations["run"], 3.0f, 0.5f);
     }
+}
+
+// The engine's own reader loads the file and its pages without a complaint and finds every name.
+TEST_P(SkeletonAssets, TheEngineLoadsItAndFindsEveryName) {
+    const Expectation& e = GetParam();
+    engine::FileUtils::getInstance()->setAssetsRoot(TUK_ASSETS_DIR);
+    engine::LogCapture log;
+    {
+        auto node = engine::SkeletonAnimation::create("anims/" + std::string(e.name) + ".json");
+        ASSERT_TRUE(node);
+        ASSERT_FALSE(node->isEmpty()) << (log.lines().empty() ? std::string() : log.lines()[0]);
+        const engine::SkeletonData* data = node->getSkeletonData();
+        for (const auto& a : e.animations) {
+            EXPECT_NE(data->findAnimation(a), nullptr) << e.name << ": animation " << a;
+        }
+        for (const auto& ev : e.events) {
+            EXPECT_GE(data->findEvent(ev), 0) << e.name << ": event " << ev;
+        }
+    }
+    EXPECT_EQ(log.problemCount(), 0u) << (log.lines().empty() ? std::string() : log.lines()[0]);
+    engine::Director::destroyInstance();
+    engine::SkeletonCache::destroyInstance();
+    engine::TextureCache::destroyInstance();
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSkeletons, SkeletonAssets, ::testing::ValuesIn(expectations()),
