@@ -1,8 +1,8 @@
 #include "engine/backends/sdl/SdlKeys.h"
 
-namespace engine::sdl {
+namespace engine {
 
-KeyCode keyCodeFromSdl(SDL_Keycode key) {
+KeyCode keyCodeFromSdlKey(SDL_Keycode key) {
     switch (key) {
     case SDLK_ESCAPE:
     case SDLK_BACKSPACE:
@@ -36,7 +36,7 @@ KeyCode keyCodeFromSdl(SDL_Keycode key) {
     }
 }
 
-KeyCode keyCodeFromControllerButton(Uint8 button) {
+KeyCode keyCodeFromSdlControllerButton(Uint8 button) {
     // The pad plays like the keyboard: d-pad or face buttons for the signs, B/back for back.
     switch (button) {
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
@@ -60,4 +60,4 @@ KeyCode keyCodeFromControllerButton(Uint8 button) {
     }
 }
 
-} // namespace engine::sdl
+} // namespace engine

@@ -5,10 +5,10 @@
 
 #include <SDL.h>
 
-namespace engine::sdl {
+namespace engine {
 
 // KeyCode::None for keys the engine does not name.
-KeyCode keyCodeFromSdl(SDL_Keycode key);
-KeyCode keyCodeFromControllerButton(Uint8 button);
+KeyCode keyCodeFromSdlKey(SDL_Keycode key);
+KeyCode keyCodeFromSdlControllerButton(Uint8 button);
 
-} // namespace engine::sdl
+} // namespace engine

@@ -1,0 +1,333 @@
+#include "engine/backends/sdl/SdlApplication.h"
+
+#include "engine/backends/sdl/SdlDrawListRenderer.h"
+#include "engine/backends/sdl/SdlKeys.h"
+#include "engine/backends/sdl/SdlScreenshot.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/FixedStepper.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <map>
+#include <memory>
+
+namespace engine {
+namespace {
+
+constexpr int kMouseTouchId = 0;
+
+// Portrait 9:16 at about 85 % of the usable screen height.
+void defaultWindowSize(int& w, int& h) {
+    SDL_Rect usable{0, 0, 1280, 800};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        SDL_GetDisplayBounds(0, &usable);
+    }
+    h = std::max(320, static_cast<int>(usable.h * 0.85));
+    w = h * 9 / 16;
+}
+
+} // namespace
+
+struct SdlApplication::Impl {
+    ApplicationDelegate& delegate;
+    WindowOptions options;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SdlDrawListRenderer> drawer;
+    std::map<SDL_JoystickID, SDL_GameController*> controllers;
+    std::map<SDL_FingerID, int> fingerIds;
+    int nextFingerId = 1;
+    bool mouseDown = false;
+    bool inBackground = false;
+    bool fullscreen = false;
+
+    Impl(ApplicationDelegate& d, WindowOptions o) : delegate(d), options(std::move(o)) {}
+
+    Director* director() { return Director::getInstance(); }
+
+    void updateFrameSize() {
+        int pw = 0, ph = 0;
+        SDL_GetRendererOutputSize(renderer, &pw, &ph);
+        director()->setFrameSize(Size(static_cast<float>(pw), static_cast<float>(ph)));
+    }
+
+    // Window coordinates (points, y down) to design points.
+    Vec2 toDesign(float wx, float wy) {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window, &ww, &wh);
+        const Size design = director()->getDesignSize();
+        return {wx / ww * design.width, design.height - wy / wh * design.height};
+    }
+
+    void queueTouch(int id, Vec2 at, int phase) {
+        director()->queueInput([id, at, phase](EventDispatcher& d) {
+            switch (phase) {
+            case 0:
+                d.touchBegan(id, at);
+                break;
+            case 1:
+                d.touchMoved(id, at);
+                break;
+            case 2:
+                d.touchEnded(id, at);
+                break;
+            default:
+                d.touchCancelled(id, at);
+                break;
+            }
+        });
+    }
+
+    void queueKey(KeyCode key, bool pressed) {
+        if (key == KeyCode::None) {
+            return;
+        }
+        director()->queueInput([key, pressed](EventDispatcher& d) {
+            if (pressed) {
+                d.keyPressed(key);
+            } else {
+                d.keyReleased(key);
+            }
+        });
+    }
+
+    // Screenshots come from the software renderer at the window's pixel size, so they show
+    // exactly what the draw list holds whatever the GPU does.
+    bool saveScreenshot() {
+        int pw = 0, ph = 0;
+        SDL_GetRendererOutputSize(renderer, &pw, &ph);
+        const bool ok = !SdlScreenshot::capture(director()->getDrawList(), director()->getDesignSize(), pw, ph,
+                                                options.screenshotPath)
+                             .empty();
+        if (ok) {
+            Log::info("screenshot written to %s", options.screenshotPath.c_str());
+        }
+        return ok;
+    }
+
+    void toggleFullscreen() {
+        fullscreen = !fullscreen;
+        SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+
+    void enterBackground() {
+        if (!inBackground) {
+            inBackground = true;
+            delegate.applicationDidEnterBackground();
+        }
+    }
+
+    void enterForeground() {
+        if (inBackground) {
+            inBackground = false;
+            delegate.applicationWillEnterForeground();
+        }
+    }
+
+    void handle(const SDL_Event& e) {
+        switch (e.type) {
+        case SDL_QUIT:
+            director()->end();
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // The GPU lost our textures: upload again, and tell whoever keeps render targets.
+            drawer->releaseTextures();
+            director()->getEventDispatcher()->dispatchCustomEvent(EventDispatcher::kRendererRecreatedEvent);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                updateFrameSize();
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                enterBackground();
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                enterForeground();
+                break;
+            default:
+                break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                mouseDown = true;
+                queueTouch(kMouseTouchId, toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 0);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouseDown && e.motion.which != SDL_TOUCH_MOUSEID) {
+                queueTouch(kMouseTouchId, toDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), 1);
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (mouseDown && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                mouseDown = false;
+                queueTouch(kMouseTouchId, toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 2);
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Finger coordinates are normalised to the window.
+            int ww = 1, wh = 1;
+            SDL_GetWindowSize(window, &ww, &wh);
+            const Vec2 at = toDesign(e.tfinger.x * ww, e.tfinger.y * wh);
+            if (e.type == SDL_FINGERDOWN) {
+                const int id = nextFingerId++;
+                fingerIds[e.tfinger.fingerId] = id;
+                queueTouch(id, at, 0);
+            } else if (auto it = fingerIds.find(e.tfinger.fingerId); it != fingerIds.end()) {
+                queueTouch(it->second, at, e.type == SDL_FINGERMOTION ? 1 : 2);
+                if (e.type == SDL_FINGERUP) {
+                    fingerIds.erase(it);
+                }
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F11) {
+                if (!e.key.repeat) {
+                    toggleFullscreen();
+                }
+                break;
+            }
+            if (!e.key.repeat) {
+                queueKey(keyCodeFromSdlKey(e.key.keysym.sym), true);
+            }
+            break;
+        case SDL_KEYUP:
+            if (e.key.keysym.sym != SDLK_F11) {
+                queueKey(keyCodeFromSdlKey(e.key.keysym.sym), false);
+            }
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                controllers[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto it = controllers.find(e.cdevice.which); it != controllers.end()) {
+                SDL_GameControllerClose(it->second);
+                controllers.erase(it);
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            queueKey(keyCodeFromSdlControllerButton(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        default:
+            break;
+        }
+    }
+};
+
+SdlApplication::SdlApplication(ApplicationDelegate& delegate, WindowOptions options)
+    : m_impl(new Impl(delegate, std::move(options))) {}
+
+SdlApplication::~SdlApplication() {
+    for (auto& [id, pad] : m_impl->controllers) {
+        SDL_GameControllerClose(pad);
+    }
+    m_impl->drawer.reset();
+    if (m_impl->renderer) {
+        SDL_DestroyRenderer(m_impl->renderer);
+    }
+    if (m_impl->window) {
+        SDL_DestroyWindow(m_impl->window);
+    }
+    delete m_impl;
+}
+
+int SdlApplication::run() {
+    Impl& s = *m_impl;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+        Log::error("cannot start the window system: %s", SDL_GetError());
+        return 1;
+    }
+    int w = s.options.width, h = s.options.height;
+    if (w <= 0 || h <= 0) {
+        defaultWindowSize(w, h);
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (s.options.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        s.fullscreen = true;
+    }
+    s.window = SDL_CreateWindow("TUK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!s.window) {
+        Log::error("cannot open the window: %s", SDL_GetError());
+        return 1;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | (s.options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    s.renderer = SDL_CreateRenderer(s.window, -1, rendererFlags);
+    if (!s.renderer) {
+        Log::warning("no accelerated renderer (%s); using the software renderer", SDL_GetError());
+        s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!s.renderer) {
+        Log::error("cannot create a renderer: %s", SDL_GetError());
+        return 1;
+    }
+    s.drawer = std::make_unique<SdlDrawListRenderer>(s.renderer);
+    s.updateFrameSize();
+
+    if (!s.delegate.applicationDidFinishLaunching()) {
+        return 1;
+    }
+
+    Director* director = Director::getInstance();
+    FixedStepper stepper(director->getAnimationInterval());
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    std::int64_t steps = 0;
+    bool screenshotDone = s.options.screenshotPath.empty();
+
+    while (!director->isEndRequested()) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            s.handle(e);
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double elapsed = static_cast<double>(now - last) / frequency;
+        last = now;
+        stepper.setStep(director->getAnimationInterval());
+        int due = stepper.advance(elapsed);
+        if (director->isAnimationStopped()) {
+            due = 0;
+            SDL_Delay(16); // stopped loop: wait for the window to come back without spinning
+        }
+        for (int i = 0; i < due && !director->isEndRequested(); ++i) {
+            director->update(static_cast<float>(stepper.getStep()));
+            ++steps;
+            if (s.options.maxFrames >= 0 && steps >= s.options.maxFrames) {
+                director->end();
+            }
+        }
+        director->render();
+        SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(s.renderer);
+        (void)s.drawer->render(director->getDrawList(), director->getDesignSize());
+        if (!screenshotDone && s.options.screenshotFrame >= 0 && steps >= s.options.screenshotFrame) {
+            screenshotDone = s.saveScreenshot();
+        }
+        SDL_RenderPresent(s.renderer);
+        if (!s.options.vsync) {
+            SDL_Delay(1);
+        }
+    }
+    if (!screenshotDone) {
+        director->render();
+        if (!s.saveScreenshot()) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+// The desktop backend: a resizable portrait window with an SDL renderer, the fixed-step frame
+// loop, mouse/touch/keyboard/game-controller input and the background/foreground lifecycle.
+// The delegate must outlive run().
+
+#include "engine/core/ApplicationDelegate.h"
+#include "engine/math/Size.h"
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+struct WindowOptions {
+    int width = 0; // 0: fitted to the screen (about 85 % of its height, 9:16)
+    int height = 0;
+    bool fullscreen = false;
+    bool vsync = true;
+    std::int64_t maxFrames = -1; // stop after this many game steps (-1: run until closed)
+    std::string screenshotPath;  // written at screenshotFrame (or the last frame)
+    std::int64_t screenshotFrame = -1;
+};
+
+class SdlApplication {
+public:
+    SdlApplication(ApplicationDelegate& delegate, WindowOptions options);
+    ~SdlApplication();
+    SdlApplication(const SdlApplication&) = delete;
+    SdlApplication& operator=(const SdlApplication&) = delete;
+
+    // Opens the window and runs until it is closed or the director asks to end. Returns the
+    // process exit code.
+    int run();
+
+private:
+    struct Impl;
+    Impl* m_impl;
+};
+
+} // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+// The desktop sound output: SDL_mixer with every instance on a mixer channel of its own (more
+// channels are allocated as sounds pile up), decoded chunks cached by file name. SDL_mixer tells
+// of a channel that ran out on its audio thread; that report only lands in a per-channel slot,
+// and the engine picks it up on the main thread in its frame update.
+//
+// Only one can be open at a time (SDL_mixer is process-wide). When no audio device can be opened
+// (no sound server, no driver), open() fails with the reason and the audio engine goes on with
+// its simulated device.
+
+#include "engine/audio/AudioDevice.h"
+
+#include <array>
+#include <atomic>
+#include <unordered_map>
+
+struct Mix_Chunk;
+
+namespace engine {
+
+class SdlAudioDevice : public AudioDevice {
+public:
+    static constexpr int kInitialChannels = 16;
+    static constexpr int kMaxChannels = 256;
+
+    SdlAudioDevice();
+    ~SdlAudioDevice() override;
+    SdlAudioDevice(const SdlAudioDevice&) = delete;
+    SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
+
+    const char* getName() const override { return "sdl-mixer"; }
+    [[nodiscard]] bool open(std::string& error) override;
+    void close() override;
+    [[nodiscard]] bool load(const std::string& file, const std::vector<std::uint8_t>& bytes) override;
+    bool isLoaded(const std::string& file) const override;
+    double getDuration(const std::string& file) const override;
+    [[nodiscard]] bool start(int id, const std::string& file, bool loop, float volume) override;
+    void pause(int id) override;
+    void resume(int id) override;
+    void stop(int id) override;
+    void setVolume(int id, float volume) override;
+    void advance(float dt) override;
+    void collectFinished(std::vector<int>& finished) override;
+
+    bool isOpen() const { return m_open; }
+    // Mixer channels allocated so far, and the channel of a live instance (-1 when none).
+    int getChannelCount() const { return static_cast<int>(m_channelInstance.size()); }
+    int getChannel(int id) const;
+
+private:
+    // Runs on SDL_mixer's audio thread (or inside a halt on the main thread).
+    static void onChannelFinished(int channel);
+    int acquireChannel();
+    void releaseChannel(int channel);
+
+    bool m_open = false;
+    int m_frequency = 0;
+    int m_bytesPerFrame = 0;
+    std::unordered_map<std::string, Mix_Chunk*> m_chunks;
+    std::vector<int> m_channelInstance; // main thread's view: the id on each channel, or -1
+    std::unordered_map<int, int> m_instanceChannel;
+    // Shared with the audio thread: the id a channel plays (so a halt we asked for reports
+    // nothing), and the id it reported as run out, until the main thread takes it.
+    std::array<std::atomic<int>, kMaxChannels> m_owner;
+    std::array<std::atomic<int>, kMaxChannels> m_finished;
+};
+
+} // namespace engine

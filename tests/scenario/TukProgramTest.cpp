@@ -1,0 +1,109 @@
+// Runs the real `tuk` program as a player's shell would.
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <array>
+#include <set>
+#include <string>
+#include <unistd.h>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int exitCode = -1;
+    std::string output;
+};
+
+Result runTuk(const std::string& args) {
+    const std::string command = std::string("SDL_AUDIODRIVER=dummy ") + TUK_EXECUTABLE + " " + args + " 2>&1";
+    Result r;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        return r;
+    }
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) {
+        r.output += buffer;
+    }
+    const int status = pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class TukProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("tuk-program-" + std::to_string(::getpid()));
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+    fs::path m_dir;
+};
+
+TEST_F(TukProgram, HeadlessScreenshotShowsTheScene) {
+    const fs::path png = m_dir / "out.png";
+    const Result r = runTuk("--headless --frames 120 --data-dir " + (m_dir / "data").string() + " --screenshot " +
+                            png.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    SDL_Surface* loaded = IMG_Load(png.string().c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->w, 720);
+    EXPECT_EQ(image->h, 1280);
+
+    auto pixel = [&](int x, int y) {
+        const auto* p = static_cast<const std::uint8_t*>(image->pixels) + y * image->pitch + x * 4;
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    // Not blank: the picture holds many different colours.
+    std::set<std::array<int, 3>> colours;
+    for (int y = 0; y < image->h; y += 16) {
+        for (int x = 0; x < image->w; x += 16) {
+            colours.insert(pixel(x, y));
+        }
+    }
+    EXPECT_GT(colours.size(), 8u);
+    // A known pixel: the left end of the developer scene's progress bar (top-left origin), which
+    // after 120 frames is filled with its orange start colour.
+    const auto bar = pixel(135, 260);
+    EXPECT_GT(bar[0], 200);
+    EXPECT_LT(bar[2], 100);
+    SDL_FreeSurface(image);
+}
+
+TEST_F(TukProgram, BadFlagsExitWithTwoAndSayWhy) {
+    const struct {
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"--no-such-flag", "unknown option"},
+        {"--frames many", "--frames"},
+        {"--window 12", "--window"},
+    };
+    for (const auto& c : cases) {
+        const Result r = runTuk(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    }
+}
+
+TEST_F(TukProgram, HelpListsTheFlags) {
+    const Result r = runTuk("--help");
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char* flag : {"--headless", "--frames", "--seed", "--screenshot", "--data-dir", "--window",
+                             "--fullscreen"}) {
+        EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
+    }
+}
+
+} // namespace

@@ -1,0 +1,169 @@
+#include "engine/backends/sdl/SdlAudioDevice.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioFileProbe.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/platform/FileUtils.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <thread>
+
+using engine::AudioEngine;
+using engine::SdlAudioDevice;
+
+namespace {
+
+const std::string kData = std::string(TUK_SOURCE_DIR) + "/tests/engine/data/audio/";
+
+std::vector<std::uint8_t> readFixture(const std::string& name) {
+    return engine::FileUtils::getInstance()->getDataFromFile(kData + name);
+}
+
+// Sounds really play here (in real time, on SDL's dummy driver unless the caller chose another),
+// so waiting for one to end polls with a generous bound instead of a fixed number of frames.
+template <class Done> bool waitUntil(Done done) {
+    for (int i = 0; i < 1000 && !done(); ++i) {
+        SDL_Delay(5);
+    }
+    return done();
+}
+
+class SdlAudioDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        std::string error;
+        if (!device_.open(error)) {
+            GTEST_SKIP() << "no SDL audio device here: " << error;
+        }
+    }
+
+    [[nodiscard]] bool load(const std::string& name) { return device_.load(name, readFixture(name)); }
+
+    SdlAudioDevice device_;
+};
+
+TEST_F(SdlAudioDeviceTest, DurationsComeFromTheDecodedChunkAndMatchTheFilesOwnLength) {
+    // At the mixer's own rate (44.1 kHz) nothing is resampled, so the decoded length is exact.
+    for (const char* name : {"tone_1s.wav", "blip_250ms.wav", "beep_500ms_id3.mp3", "beep_notag.mp3"}) {
+        ASSERT_TRUE(load(name)) << name;
+        EXPECT_NEAR(device_.getDuration(name), *engine::AudioFileProbe::getDuration(readFixture(name)), 1e-4)
+            << name;
+    }
+    EXPECT_FALSE(device_.load("text", {'n', 'o', 't', ' ', 'a', ' ', 's', 'o', 'u', 'n', 'd'}));
+    EXPECT_LT(device_.getDuration("text"), 0.0);
+}
+
+TEST_F(SdlAudioDeviceTest, EachInstanceGetsItsOwnChannelWithItsVolumeAndPauseState) {
+    ASSERT_TRUE(load("tone_1s.wav"));
+    std::set<int> channels;
+    const int count = SdlAudioDevice::kInitialChannels + 4; // more than the first allocation
+    for (int id = 0; id < count; ++id) {
+        ASSERT_TRUE(device_.start(id, "tone_1s.wav", true, id == 0 ? 0.5f : 1.f));
+        channels.insert(device_.getChannel(id));
+    }
+    EXPECT_EQ(static_cast<int>(channels.size()), count);
+    EXPECT_GE(device_.getChannelCount(), count);
+
+    const int channel = device_.getChannel(0);
+    EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME / 2);
+    device_.setVolume(0, 0.f);
+    EXPECT_EQ(Mix_Volume(channel, -1), 0);
+    device_.pause(0);
+    EXPECT_TRUE(Mix_Paused(channel));
+    device_.resume(0);
+    EXPECT_FALSE(Mix_Paused(channel));
+
+    // A stopped instance frees its channel and is never reported as finished.
+    device_.stop(0);
+    EXPECT_FALSE(Mix_Playing(channel));
+    EXPECT_EQ(device_.getChannel(0), -1);
+    std::vector<int> finished;
+    device_.collectFinished(finished);
+    EXPECT_TRUE(finished.empty());
+    ASSERT_TRUE(device_.start(100, "tone_1s.wav", false, 1.f));
+    EXPECT_EQ(device_.getChannel(100), channel);
+}
+
+TEST_F(SdlAudioDeviceTest, ASoundThatRunsOutIsReportedOnceAndFreesItsChannel) {
+    ASSERT_TRUE(load("blip_250ms.wav"));
+    ASSERT_TRUE(device_.start(7, "blip_250ms.wav", false, 1.f));
+    ASSERT_TRUE(device_.start(8, "blip_250ms.wav", true, 1.f));
+    std::vector<int> finished;
+    ASSERT_TRUE(waitUntil([&] {
+        device_.collectFinished(finished);
+        return !finished.empty();
+    }));
+    EXPECT_EQ(finished, std::vector<int>{7});
+    EXPECT_EQ(device_.getChannel(7), -1);
+    EXPECT_GE(device_.getChannel(8), 0) << "a looping sound goes on";
+    finished.clear();
+    device_.collectFinished(finished);
+    EXPECT_TRUE(finished.empty());
+}
+
+class SdlAudioEngineTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        AudioEngine::destroyInstance();
+        engine::Director::destroyInstance();
+    }
+};
+
+TEST_F(SdlAudioEngineTest, FinishCallbackArrivesOnTheMainThreadDuringAFrame) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    AudioEngine* audio = AudioEngine::getInstance();
+    audio->setDevice(std::make_unique<SdlAudioDevice>());
+    if (std::string(audio->getDevice()->getName()) != "sdl-mixer") {
+        GTEST_SKIP() << "no SDL audio device here";
+    }
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::thread::id callbackThread;
+    int calls = 0;
+    bool stepping = false;
+    bool calledInFrame = false;
+    const int id = audio->play(kData + "blip_250ms.wav");
+    ASSERT_GE(id, 0);
+    audio->setFinishCallback(id, [&](int, const std::string&) {
+        ++calls;
+        callbackThread = std::this_thread::get_id();
+        calledInFrame = stepping;
+    });
+    ASSERT_TRUE(waitUntil([&] {
+        stepping = true;
+        engine::Director::getInstance()->stepFrame();
+        stepping = false;
+        return calls > 0;
+    }));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(callbackThread, mainThread);
+    EXPECT_TRUE(calledInFrame);
+    EXPECT_EQ(audio->getState(id), engine::AudioState::None);
+}
+
+TEST_F(SdlAudioEngineTest, NoAudioDriverMeansASilentGameThatStillKeepsTime) {
+    const char* previous = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = previous ? previous : "";
+    setenv("SDL_AUDIODRIVER", "tuk-no-such-driver", 1);
+    engine::LogCapture log;
+    AudioEngine* audio = AudioEngine::getInstance();
+    audio->setDevice(std::make_unique<SdlAudioDevice>());
+    previous ? setenv("SDL_AUDIODRIVER", saved.c_str(), 1) : unsetenv("SDL_AUDIODRIVER");
+
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_STREQ(audio->getDevice()->getName(), "simulated");
+    int calls = 0;
+    const int id = audio->play(kData + "blip_250ms.wav");
+    audio->setFinishCallback(id, [&](int, const std::string&) { ++calls; });
+    for (int i = 0; i < 15; ++i) {
+        engine::Director::getInstance()->stepFrame();
+    }
+    EXPECT_EQ(calls, 1);
+}
+
+} // namespace
