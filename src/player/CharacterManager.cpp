@@ -1,11 +1,11 @@
 #include "player/CharacterManager.h"
 
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Settings.h"
 #include "player/CharacterResourceHelper.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
 #include <cassert>
@@ -81,10 +81,9 @@ Character readCharacter(CatalogueReader& reader, const rapidjson::Value& object,
 // All or nothing: false with the reason in `problem`, and `out` untouched.
 bool readCatalogue(const std::string& text, Catalogue& out, std::string& problem) {
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (doc.HasParseError()) {
-        problem = std::string("does not parse (") + rapidjson::GetParseError_En(doc.GetParseError()) +
-                  " at offset " + std::to_string(doc.GetErrorOffset()) + ")";
+    std::string why;
+    if (!engine::parseJsonText(text, doc, why)) {
+        problem = "does not parse (" + why + ")";
         return false;
     }
     if (!doc.IsObject()) {

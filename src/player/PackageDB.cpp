@@ -1,11 +1,11 @@
 #include "player/PackageDB.h"
 
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Settings.h"
 #include "framework/ZFSecurity.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -132,10 +132,9 @@ void PackageDB::load() {
 
 bool PackageDB::readRecord(const std::string& json, std::string& problem) {
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
-    if (doc.HasParseError()) {
-        problem = std::string("does not parse (") + rapidjson::GetParseError_En(doc.GetParseError()) +
-                  " at offset " + std::to_string(doc.GetErrorOffset()) + ")";
+    std::string why;
+    if (!engine::parseJsonText(json, doc, why)) {
+        problem = "does not parse (" + why + ")";
         return false;
     }
     if (!doc.IsObject()) {
