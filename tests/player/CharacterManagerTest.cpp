@@ -384,3 +384,29 @@ TEST_F(CharacterManagerTest, JsonTestSuiteTextsAsCataloguesLeaveNothing) {
     }
     EXPECT_FALSE(settings()->hasKey("SELECTED_CHARACTER"));
 }
+
+TEST_F(CharacterManagerTest, ShippedCatalogueLoadsWithEveryCharactersFrames) {
+    const std::string source = std::string(TUK_ASSETS_DIR) + "/plain/character/character_package.json";
+    std::ifstream in(source, std::ios::binary);
+    if (!in) {
+        GTEST_SKIP() << "no catalogue source at " << source;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    engine::FileUtils::getInstance()->setAssetsRoot(TUK_ASSETS_DIR);
+    engine::LogCapture log;
+    CharacterManager* manager = start(text);
+    EXPECT_EQ(log.problemCount(), 0u);
+    const std::vector<Package> packages = manager->getPackages();
+    ASSERT_FALSE(packages.empty());
+    ASSERT_FALSE(packages[0].characters.empty());
+    EXPECT_EQ(manager->getSelectedCharacter(), packages[0].characters[0]);
+    EXPECT_TRUE(manager->isCharacterUnlocked(packages[0].characters[0].charId));
+    for (const Package& package : packages) {
+        for (const Character& character : package.characters) {
+            EXPECT_FALSE(character.idleAnims.empty()) << character.charId;
+            EXPECT_FALSE(character.attackAnims.empty()) << character.charId;
+            EXPECT_GE(character.unlockType, PackageDB::NONE) << character.charId;
+            EXPECT_LE(character.unlockType, PackageDB::VIEW_ADS) << character.charId;
+        }
+    }
+}
