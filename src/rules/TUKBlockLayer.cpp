@@ -1,0 +1,232 @@
+#include "rules/TUKBlockLayer.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/platform/Random.h"
+#include "rules/GameManager.h"
+
+#include <cstdio>
+
+using engine::RefPtr;
+using engine::Vec2;
+
+namespace {
+
+float windowWidth() {
+    return engine::Director::getInstance()->getVisibleSize().width;
+}
+
+} // namespace
+
+RefPtr<TUKBlockLayer> TUKBlockLayer::create() {
+    return engine::createObject<TUKBlockLayer>();
+}
+
+TUKBlockLayer::TUKBlockLayer() : m_gameManager(GameManager::getInstance()) {}
+
+TUKBlockLayer::~TUKBlockLayer() {
+    // One that never entered a scene never exits, and must not stay registered either.
+    unregisterFromGameManager();
+}
+
+void TUKBlockLayer::unregisterFromGameManager() {
+    // At shutdown the game manager may be gone before the scenes end.
+    if (GameManager* manager = GameManager::getInstanceIfExists()) {
+        manager->removeListener(this);
+    }
+}
+
+bool TUKBlockLayer::init() {
+    if (!Node::init()) {
+        return false;
+    }
+    const float width = windowWidth();
+    setAnchorPoint(Vec2(0.5f, 0.f));
+    setPosition(Vec2(width / 2.f, kLayerY));
+    setContentSize(engine::Size(width, kLayerHeight));
+    initBlocks();
+    m_gameManager->addListener(this);
+    return true;
+}
+
+void TUKBlockLayer::onExit() {
+    unregisterFromGameManager();
+    Node::onExit();
+}
+
+TUKBlock* TUKBlockLayer::getFirstBlock() const {
+    if (m_blocks.empty()) {
+        return nullptr;
+    }
+    return m_blocks[static_cast<std::size_t>(m_firstIndex)].get();
+}
+
+std::vector<TUKBlock*> TUKBlockLayer::getSortedBlocks() const {
+    std::vector<TUKBlock*> sorted;
+    sorted.reserve(m_blocks.size());
+    for (std::size_t n = 0; n < m_blocks.size(); ++n) {
+        sorted.push_back(m_blocks[(static_cast<std::size_t>(m_firstIndex) + n) % m_blocks.size()].get());
+    }
+    return sorted;
+}
+
+float TUKBlockLayer::getBlockPositionY(int k) {
+    return 132.f * static_cast<float>(k) + 66.f - 4.f * static_cast<float>(k);
+}
+
+Vec2 TUKBlockLayer::getBlockPosition(int k) const {
+    float jitter = 0.f;
+    switch (engine::Random::getInstance()->nextInt(0, 2)) {
+    case 1:
+        jitter = kJitter;
+        break;
+    case 2:
+        jitter = -kJitter;
+        break;
+    default:
+        break;
+    }
+    return Vec2(getContentSize().width / 2.f + jitter, getBlockPositionY(k));
+}
+
+void TUKBlockLayer::alignBlock(int k, TUKBlock* block) {
+    block->setPosition(getBlockPosition(k));
+}
+
+void TUKBlockLayer::alignBlocks() {
+    const std::vector<TUKBlock*> sorted = getSortedBlocks();
+    for (int k = 0; k < kVisibleBlockCount && k < static_cast<int>(sorted.size()); ++k) {
+        TUKBlock* block = sorted[static_cast<std::size_t>(k)];
+        block->stopAllActions();
+        block->setLocalZOrder(k);
+        block->setPositionY(getBlockPositionY(k));
+    }
+}
+
+TUKType TUKBlockLayer::getBlockType(int i) const {
+    if (m_gameManager->getGameMode() == FEVER) {
+        return ROCK_N_ROLL;
+    }
+    const int below = i == 0 ? kBlockCount - 1 : i - 1;
+    const TUKType previous = m_blocks[static_cast<std::size_t>(below)]->getType();
+    if (previous != ROCK_N_ROLL) {
+        const int roll = engine::Random::getInstance()->nextInt(1, 100);
+        if (roll <= m_gameManager->getLevelInfo().continuation) {
+            return previous;
+        }
+    }
+    return TUKBlock::getRandomType();
+}
+
+void TUKBlockLayer::initBlocks() {
+    for (int i = 0; i < kBlockCount; ++i) {
+        RefPtr<TUKBlock> block = TUKBlock::create(TUK_NONE);
+        block->setIndex(i);
+        block->setAnchorPoint(Vec2(0.5f, 0.5f));
+        addChild(block);
+        m_blocks.push_back(block);
+        alignBlock(i, block);
+    }
+    m_blocks[0]->changeRandomBlock();
+    for (int i = 1; i < kBlockCount; ++i) {
+        m_blocks[static_cast<std::size_t>(i)]->setBlock(getBlockType(i));
+    }
+}
+
+void TUKBlockLayer::resetBlocks() {
+    for (const RefPtr<TUKBlock>& block : m_blocks) {
+        block->removeFromParent();
+    }
+    m_blocks.clear();
+    m_firstIndex = 0;
+    initBlocks();
+}
+
+void TUKBlockLayer::hitBlock(TUKBlock* block, TUKType /*tap*/, Man::Position side) {
+    // The block is the first one; keep it alive through the effect and the recycling below.
+    RefPtr<TUKBlock> knocked(block);
+    const TUKType knockedType = block->getType();
+    runHitBlockEffect(block, side);
+    block->setBlock(getBlockType(m_firstIndex));
+    m_firstIndex = (m_firstIndex + 1) % kBlockCount;
+
+    if (knockedType == ROCK_N_ROLL && getFirstBlock()->getType() != ROCK_N_ROLL) {
+        m_gameManager->onLastFeverBlockHit();
+    }
+
+    const std::vector<TUKBlock*> sorted = getSortedBlocks();
+    for (int k = 0; k < static_cast<int>(sorted.size()); ++k) {
+        TUKBlock* each = sorted[static_cast<std::size_t>(k)];
+        if (k >= kVisibleBlockCount) {
+            each->setVisible(false);
+            continue;
+        }
+        each->stopAllActions();
+        each->setVisible(true);
+        each->setLocalZOrder(k);
+        each->setPositionY(getBlockPositionY(k + 1));
+        each->runAction(
+            engine::MoveTo::create(kHitFallDuration, Vec2(each->getPositionX(), getBlockPositionY(k))));
+    }
+}
+
+void TUKBlockLayer::drawBlock() {
+    alignBlocks();
+}
+
+void TUKBlockLayer::misBlock(TUKBlock* /*block*/) {}
+
+void TUKBlockLayer::updateBlocks() {
+    if (m_gameManager->getGameMode() == FEVER) {
+        setAllFever();
+        return;
+    }
+    for (int i = 0; i < static_cast<int>(m_blocks.size()); ++i) {
+        m_blocks[static_cast<std::size_t>(i)]->setBlock(getBlockType(i));
+    }
+}
+
+void TUKBlockLayer::runHitBlockEffect(TUKBlock* block, Man::Position side) {
+    RefPtr<TUKBlock> flying = block->clone();
+    if (!flying) {
+        return;
+    }
+    flying->setPositionY(getBlockPositionY(0));
+    addChild(flying, -1);
+    // The block flies off to the side away from the fighter.
+    const float x = side == Man::LEFT ? windowWidth() + kHitEffectOvershoot : -kHitEffectOvershoot;
+    flying->runAction(
+        engine::Sequence::create(engine::MoveTo::create(kHitEffectDuration, Vec2(x, flying->getPositionY())),
+                                 engine::RemoveSelf::create()));
+}
+
+std::string TUKBlockLayer::toString() const {
+    std::string text = "TUKBlockLayer [\n";
+    const std::vector<TUKBlock*> sorted = getSortedBlocks();
+    for (int k = static_cast<int>(sorted.size()) - 1; k >= 0; --k) {
+        const int position = (m_firstIndex + k) % static_cast<int>(sorted.size());
+        char line[32];
+        std::snprintf(line, sizeof line, "%2d (%2d): ", k, position);
+        text += line;
+        text += sorted[static_cast<std::size_t>(k)]->toString();
+        text += "\n";
+    }
+    text += "]";
+    return text;
+}
+
+void TUKBlockLayer::setAllFever() {
+    for (const RefPtr<TUKBlock>& block : m_blocks) {
+        block->setBlock(ROCK_N_ROLL);
+    }
+}
+
+void TUKBlockLayer::onGameRestart() {
+    resetBlocks();
+}
+
+void TUKBlockLayer::onGameModeChanged(GameMode mode) {
+    if (mode == FEVER) {
+        setAllFever();
+    }
+}
