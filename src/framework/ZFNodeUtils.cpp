@@ -45,6 +45,12 @@ engine::RefPtr<engine::Node> ZFNodeUtils::createWinSizeNode() {
     return createWinSizeNode(engine::Node::create());
 }
 
+engine::RefPtr<engine::Widget> ZFNodeUtils::createTouchNode() {
+    auto widget = createWinSizeNode(engine::Widget::create());
+    widget->setTouchEnabled(true);
+    return widget;
+}
+
 bool ZFNodeUtils::hasVisibleParents(const engine::Node* node) {
     if (!node) {
         return false;

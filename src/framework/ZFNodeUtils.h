@@ -5,6 +5,7 @@
 
 #include "engine/nodes/Animation.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/Widget.h"
 
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ public:
         return node;
     }
     static engine::RefPtr<engine::Node> createWinSizeNode();
+    // A window-sized touch-enabled widget at the origin: a full-screen tap catcher, which
+    // swallows the touches it takes. Callers give it a click or touch-event callback.
+    static engine::RefPtr<engine::Widget> createTouchNode();
 
     // True when `node` and every ancestor are visible (false for null).
     static bool hasVisibleParents(const engine::Node* node);

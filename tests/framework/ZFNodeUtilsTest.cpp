@@ -67,6 +67,33 @@ TEST_F(ZFNodeUtilsTest, ReadyMadeNodesSitAtTheOrigin) {
     EXPECT_EQ(ZFNodeUtils::createZeroSizeNode()->getContentSize(), Size());
 }
 
+TEST_F(ZFNodeUtilsTest, TouchNodeCatchesTapsAnywhereOnTheWindow) {
+    int behind = 0;
+    auto listener = engine::TouchListener::create();
+    listener->onTouchBegan = [&](engine::Touch*) {
+        ++behind;
+        return true;
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+
+    RefPtr<engine::Widget> catcher = ZFNodeUtils::createTouchNode();
+    EXPECT_EQ(catcher->getAnchorPoint(), Vec2());
+    EXPECT_EQ(catcher->getPosition(), Vec2());
+    EXPECT_EQ(catcher->getContentSize(), Size(720.f, 1280.f));
+    EXPECT_TRUE(catcher->isTouchEnabled());
+    int clicks = 0;
+    catcher->setClickCallback([&](engine::Widget*) { ++clicks; });
+    m_scene->addChild(catcher);
+
+    engine::Director::getInstance()->queueInput([](engine::EventDispatcher& d) {
+        d.touchBegan(1, {719.f, 1279.f});
+        d.touchEnded(1, {719.f, 1279.f});
+    });
+    stepFrames(1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(behind, 0); // swallowed
+}
+
 TEST_F(ZFNodeUtilsTest, HasVisibleParentsLooksAtEveryAncestor) {
     RefPtr<Node> parent = Node::create();
     RefPtr<Node> child = Node::create();
