@@ -43,7 +43,7 @@ public:
     // Makes `file` the background music. The current track is left playing as it is and its id
     // returned; a current track that has ended by itself is started again. Another file stops
     // the old track first.
-    int playBGM(const std::string& file, bool loop = true);
+    int playBGM(const std::string& file, bool loop);
     // Act on the current track; nothing happens without one. stopBGM also forgets it.
     void stopBGM();
     void pauseBGM();

@@ -166,7 +166,7 @@ TEST_F(ZFAudioEngineTest, MuteSwitchesSurviveARestart) {
 
 TEST_F(ZFAudioEngineTest, EmptyAndUnplayableFiles) {
     EXPECT_EQ(zf()->playEffect(""), ZFAudioEngine::kInvalidAudioId);
-    EXPECT_EQ(zf()->playBGM(""), ZFAudioEngine::kInvalidAudioId);
+    EXPECT_EQ(zf()->playBGM("", true), ZFAudioEngine::kInvalidAudioId);
     EXPECT_EQ(zf()->play2d("", false, 1.f), ZFAudioEngine::kInvalidAudioId);
     EXPECT_THAT(zf()->getEffectFiles(), IsEmpty());
     EXPECT_EQ(zf()->getBGMFile(), "");
@@ -174,7 +174,7 @@ TEST_F(ZFAudioEngineTest, EmptyAndUnplayableFiles) {
 
     engine::LogCapture log;
     const std::string missing = dataDir() + "missing.mp3";
-    EXPECT_EQ(zf()->playBGM(missing), ZFAudioEngine::kInvalidAudioId);
+    EXPECT_EQ(zf()->playBGM(missing, true), ZFAudioEngine::kInvalidAudioId);
     EXPECT_EQ(zf()->getBGMFile(), missing);
     EXPECT_EQ(zf()->playEffect(missing), ZFAudioEngine::kInvalidAudioId);
     EXPECT_THAT(zf()->getEffectFiles(), ElementsAre(missing));
