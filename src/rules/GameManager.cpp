@@ -1,9 +1,11 @@
 #include "rules/GameManager.h"
 
+#include "engine/base/Log.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace {
 GameManager* g_gameManager = nullptr;
@@ -16,6 +18,10 @@ GameManager* GameManager::getInstance() {
     return g_gameManager;
 }
 
+GameManager* GameManager::getInstanceIfExists() {
+    return g_gameManager;
+}
+
 void GameManager::destroyInstance() {
     delete g_gameManager;
     g_gameManager = nullptr;
@@ -23,7 +29,9 @@ void GameManager::destroyInstance() {
 
 GameManager::GameManager() : m_config(GameConfiguration::getInstance()) {}
 
-void GameManager::init() { reset(); }
+void GameManager::init() {
+    reset();
+}
 
 void GameManager::reset() {
     m_view = nullptr;
@@ -51,12 +59,15 @@ int GameManager::getPlayCount() const {
 }
 
 void GameManager::addListener(GameListener* listener) {
+    assert(listener && "GameManager::addListener needs a listener");
     if (listener && std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end()) {
         m_listeners.push_back(listener);
     }
 }
 
-void GameManager::removeListener(GameListener* listener) { std::erase(m_listeners, listener); }
+void GameManager::removeListener(GameListener* listener) {
+    std::erase(m_listeners, listener);
+}
 
 void GameManager::setRunRecorders(RunStartRecorder onStart, RunEndRecorder onEnd) {
     m_recordRunStart = std::move(onStart);
@@ -150,14 +161,19 @@ void GameManager::onGameModeChanged(GameMode mode) {
     broadcast([mode](GameListener& l) { l.onGameModeChanged(mode); });
 }
 
-void GameManager::onNormalMode() { onGameModeChanged(NORMAL); }
+void GameManager::onNormalMode() {
+    onGameModeChanged(NORMAL);
+}
 
 void GameManager::onFeverMode() {
     ++m_feverModeCount;
     onGameModeChanged(FEVER);
     const float d = m_config->getFeverInfo().duration;
     if (!m_view) {
-        return; // no play field: nothing can end fever mode on a timer
+        // Without a play field there is no scheduler to end the fever on; the mode stays
+        // FEVER until a continue or the next reset.
+        engine::Log::warning("game manager: fever mode without a view, its end is not scheduled");
+        return;
     }
     m_view->scheduleOnce([this](float) { onNormalMode(); }, d, kFeverEndKey);
     m_view->scheduleOnce([this](float) { onPreFeverModeEnd(); }, d - 1.f, kFeverEndAlertKey);

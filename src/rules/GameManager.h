@@ -1,8 +1,10 @@
 #pragma once
 // The state of the current run (flags, mode, score, level, counters, the boost item) and the
 // broadcasts that tell every registered GameListener what happens in it, in registration order.
+// The game view, the time gauge, the fighter and the column report play through the event
+// operations; the game scene drives the run's start, pause, continue and end.
 // The fever timers run on the view's scheduler, so they pause and die with the play field.
-// Listeners are not owned.
+// Listeners are not owned: a listener must outlive its registration. The view is not owned either.
 
 #include "rules/GameConfiguration.h"
 #include "rules/GameListener.h"
@@ -16,13 +18,15 @@ namespace engine {
 class Node;
 }
 
-class GameManager {
+class GameManager final {
 public:
     static constexpr const char* kPlayCountKey = "PLAY_COUNT";
     static constexpr const char* kFeverEndKey = "GM_SCHEDULER_FEVER_END";
     static constexpr const char* kFeverEndAlertKey = "GM_SCHEDULER_FEVER_END_ALERT";
 
     static GameManager* getInstance();
+    // Null when none exists: for listeners that unregister while the program shuts down.
+    static GameManager* getInstanceIfExists();
     static void destroyInstance();
 
     void init();
@@ -56,7 +60,7 @@ public:
     bool isNewRecord() const { return m_ranking != -1; }
     int getPlayCount() const;
 
-    // A listener already registered is not added twice.
+    // A listener already registered is not added twice; removing an unknown one does nothing.
     void addListener(GameListener* listener);
     void removeListener(GameListener* listener);
     std::size_t getListenerCount() const { return m_listeners.size(); }
