@@ -18,10 +18,12 @@ void Action::stop() { m_target = nullptr; }
 void ActionInstant::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     m_done = false;
+    m_excess = 0.f;
 }
 
-void ActionInstant::step(float) {
+void ActionInstant::step(float dt) {
     m_done = true;
+    m_excess = dt;
     execute();
 }
 

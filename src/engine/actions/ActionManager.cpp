@@ -1,8 +1,10 @@
 #include "engine/actions/ActionManager.h"
 
+#include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace engine {
 
@@ -10,6 +12,11 @@ ActionManager::~ActionManager() { removeAllActions(); }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) {
+        return;
+    }
+    assert(!action->getTarget() && "addAction: the action is running already; run a clone()");
+    if (action->getTarget()) {
+        Log::error("ActionManager: an action that is running already was run again; ignored (run a clone)");
         return;
     }
     auto [it, inserted] = m_targets.try_emplace(target);
@@ -145,29 +152,39 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 }
 
 void ActionManager::update(float dt) {
-    const std::vector<Node*> order = m_order;
-    for (Node* target : order) {
+    assert(!m_updating && "ActionManager::update is not re-entrant");
+    if (m_updating) {
+        return;
+    }
+    m_updating = true;
+    m_frameActions.clear();
+    for (Node* target : m_order) {
         auto it = m_targets.find(target);
-        if (it == m_targets.end() || it->second.paused || it->second.actions.empty()) {
+        if (it == m_targets.end() || it->second.paused) {
             continue;
         }
-        // The node may leave its parent (and lose its last owner) during a step.
-        RefPtr<Node> keepTarget(target);
-        const std::vector<RefPtr<Action>> actions = it->second.actions;
-        for (const auto& action : actions) {
-            if (action->getTarget() == nullptr) {
-                continue; // removed by an earlier step this frame
-            }
-            auto entry = m_targets.find(target);
-            if (entry == m_targets.end() || entry->second.paused) {
-                break;
-            }
-            action->step(dt);
-            if (action->getTarget() != nullptr && action->isDone()) {
-                removeAction(action.get());
-            }
+        for (const auto& action : it->second.actions) {
+            m_frameActions.emplace_back(target, action);
         }
     }
+    for (const auto& [target, held] : m_frameActions) {
+        Action* action = held.get();
+        if (action->getTarget() == nullptr) {
+            continue; // removed by an earlier step this frame (its node may be gone too)
+        }
+        auto entry = m_targets.find(target);
+        if (entry == m_targets.end() || entry->second.paused) {
+            continue; // paused by an earlier step this frame
+        }
+        // The node may leave its parent (and lose its last owner) during the step.
+        RefPtr<Node> keepTarget(target);
+        action->step(dt);
+        if (action->getTarget() != nullptr && action->isDone()) {
+            removeAction(action);
+        }
+    }
+    m_frameActions.clear();
+    m_updating = false;
 }
 
 } // namespace engine

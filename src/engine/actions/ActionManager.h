@@ -2,7 +2,9 @@
 // Steps the running actions of every node once per frame. It does not own the nodes (a node
 // removes its actions when it is cleaned up or destroyed) but keeps each action alive while it
 // runs. Actions may be added or removed while a frame is being stepped, also by the action that
-// is stepping (a call action that removes its own node); removed actions are not stepped again.
+// is stepping (a call action that removes its own node); removed actions are not stepped again,
+// and actions added while the actions are being stepped first step in the next frame, whichever
+// node they run on.
 
 #include "engine/actions/Action.h"
 
@@ -19,6 +21,7 @@ public:
     ActionManager& operator=(const ActionManager&) = delete;
 
     // Starts `action` on `target`; a paused target's actions wait until it resumes.
+    // An action runs on one node at a time: one that is running already is refused.
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
     void removeAllActionsFromTarget(Node* target);
@@ -45,6 +48,9 @@ private:
     std::unordered_map<const Node*, Entry> m_targets;
     // Targets in the order they first got an action, so a frame steps them deterministically.
     std::vector<Node*> m_order;
+    // What the frame being stepped started with (kept to reuse its storage).
+    std::vector<std::pair<Node*, RefPtr<Action>>> m_frameActions;
+    bool m_updating = false;
 };
 
 } // namespace engine

@@ -42,11 +42,27 @@ void Director::endScenes() {
     m_nextScene.reset();
     if (m_runningScene) {
         RefPtr<Scene> running = std::move(m_runningScene);
-        if (running->isRunning()) {
-            running->onExitTransitionDidStart();
-            running->onExit();
+        // The two scenes of an unfinished transition are running too; they get their exit hooks
+        // like any running scene (the transition does not own them as children).
+        RefPtr<Scene> in, out;
+        if (auto* transition = dynamic_cast<TransitionScene*>(running.get())) {
+            in = transition->getInScene();
+            out = transition->getOutScene();
         }
-        running->cleanup();
+        if (out && out->isRunning()) {
+            out->onExit(); // its exit began with the transition
+        }
+        for (Scene* s : {running.get(), in.get()}) {
+            if (s && s->isRunning()) {
+                s->onExitTransitionDidStart();
+                s->onExit();
+            }
+        }
+        for (Scene* s : {out.get(), running.get(), in.get()}) {
+            if (s) {
+                s->cleanup();
+            }
+        }
     }
     for (auto& s : m_sceneStack) {
         s->cleanup();
@@ -138,6 +154,7 @@ void Director::installNextScene() {
     RefPtr<Scene> next = std::move(m_nextScene);
     RefPtr<Scene> old = m_runningScene;
     auto* transition = dynamic_cast<TransitionScene*>(next.get());
+    bool finishEntering = false;
 
     if (auto* interrupted = dynamic_cast<TransitionScene*>(old.get())) {
         // A new scene arrived before the running transition ended: both of its scenes leave.
@@ -148,8 +165,13 @@ void Director::installNextScene() {
         leaveScene(out.get(), out != next);
         if (transition) {
             old = in; // the new transition fades out of it
+        } else if (in != next) {
+            if (in->isRunning()) {
+                in->onExitTransitionDidStart();
+            }
+            leaveScene(in.get(), true);
         } else {
-            leaveScene(in.get(), in != next);
+            finishEntering = true; // it is shown now without a transition: its entry is over
         }
     } else if (old && !transition) {
         old->onExitTransitionDidStart();
@@ -158,11 +180,14 @@ void Director::installNextScene() {
     }
     m_runningScene = next;
     m_eventDispatcher.setScene(next.get());
+    m_eventDispatcher.setInputEnabled(transition == nullptr);
     if (transition) {
         transition->setOutScene(old.get());
     }
     if (!next->isRunning()) {
         next->onEnter();
+        next->onEnterTransitionDidFinish();
+    } else if (finishEntering) {
         next->onEnterTransitionDidFinish();
     }
 }
@@ -183,6 +208,7 @@ void Director::finishTransition(Scene* incoming) {
     leaveScene(out.get(), true);
     m_runningScene = in;
     m_eventDispatcher.setScene(in.get());
+    m_eventDispatcher.setInputEnabled(true);
     transition->onExit();
     transition->cleanup();
     in->onEnterTransitionDidFinish();

@@ -70,7 +70,8 @@ public:
     void queueInput(std::function<void(EventDispatcher&)> event);
 
     // --- Scenes ---------------------------------------------------------------------------
-    // Scene changes take effect at the start of the next update.
+    // Scene changes take effect at the start of the next update. While a transition runs, new
+    // touches and key presses are dropped (EventDispatcher::setInputEnabled).
     void runWithScene(Scene* scene);
     void replaceScene(Scene* scene);
     void pushScene(Scene* scene);

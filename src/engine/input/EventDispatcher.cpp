@@ -130,6 +130,9 @@ std::vector<RefPtr<EventListener>> EventDispatcher::ordered(EventListener::Type 
 }
 
 void EventDispatcher::touchBegan(int id, Vec2 location) {
+    if (!m_inputEnabled) {
+        return;
+    }
     if (m_touches.count(id)) {
         endTouch(id, location, true);
     }
@@ -199,6 +202,9 @@ void EventDispatcher::touchEnded(int id, Vec2 location) { endTouch(id, location,
 void EventDispatcher::touchCancelled(int id, Vec2 location) { endTouch(id, location, true); }
 
 void EventDispatcher::keyPressed(KeyCode key) {
+    if (!m_inputEnabled) {
+        return;
+    }
     for (const auto& l : ordered(EventListener::Type::Keyboard)) {
         auto* kl = static_cast<KeyboardListener*>(l.get());
         if (isListenerActive(kl) && kl->onKeyPressed) {
@@ -209,6 +215,9 @@ void EventDispatcher::keyPressed(KeyCode key) {
 }
 
 void EventDispatcher::keyReleased(KeyCode key) {
+    if (!m_inputEnabled) {
+        return;
+    }
     for (const auto& l : ordered(EventListener::Type::Keyboard)) {
         auto* kl = static_cast<KeyboardListener*>(l.get());
         if (isListenerActive(kl) && kl->onKeyReleased) {

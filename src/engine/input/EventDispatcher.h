@@ -35,6 +35,11 @@ public:
 
     // The scene whose nodes are asked for their draw order (the running scene).
     void setScene(Scene* scene) { m_scene = scene; }
+    // While off (the director turns it off for scene transitions, so that neither scene takes a
+    // tap mid-fade), new touches and key presses and releases are dropped. Touches claimed
+    // before still get their moved/ended/cancelled calls; custom events are always delivered.
+    void setInputEnabled(bool enabled) { m_inputEnabled = enabled; }
+    bool isInputEnabled() const { return m_inputEnabled; }
 
     // Touches in design coordinates. Began creates the touch; the rest refer to it by id.
     void touchBegan(int id, Vec2 location);
@@ -63,6 +68,7 @@ private:
     std::map<int, ActiveTouch> m_touches;
     Scene* m_scene = nullptr;
     std::uint64_t m_nextOrder = 1;
+    bool m_inputEnabled = true;
 };
 
 } // namespace engine

@@ -15,6 +15,12 @@ namespace engine {
 namespace {
 std::uint64_t g_nextArrival = 1;
 
+// The children snapshots of the visits under way, nested; kept to reuse its storage.
+std::vector<RefPtr<Node>>& visitStack() {
+    static std::vector<RefPtr<Node>> stack;
+    return stack;
+}
+
 Scheduler& scheduler() { return *Director::getInstance()->getScheduler(); }
 ActionManager& actions() { return *Director::getInstance()->getActionManager(); }
 } // namespace
@@ -187,29 +193,21 @@ Rect Node::getBoundingBoxInWorld() const {
     return getNodeToWorldTransform().apply(Rect(0.f, 0.f, m_contentSize.width, m_contentSize.height));
 }
 
+// Computed like visit() computes it (own value times what the parent displays, if the parent
+// cascades), so a query and the drawn pixels never differ by a rounding step.
 std::uint8_t Node::getDisplayedOpacity() const {
-    unsigned value = getOpacity();
-    for (const Node* p = m_parent; p; p = p->m_parent) {
-        if (!p->isCascadeOpacityEnabled()) {
-            break;
-        }
-        value = value * p->getOpacity() / 255u;
-    }
-    return static_cast<std::uint8_t>(value);
+    const unsigned parent =
+        m_parent && m_parent->isCascadeOpacityEnabled() ? m_parent->getDisplayedOpacity() : 255u;
+    return static_cast<std::uint8_t>(unsigned(getOpacity()) * parent / 255u);
 }
 
 Color3B Node::getDisplayedColor() const {
-    unsigned r = getColor().r, g = getColor().g, b = getColor().b;
-    for (const Node* p = m_parent; p; p = p->m_parent) {
-        if (!p->isCascadeColorEnabled()) {
-            break;
-        }
-        const Color3B& c = p->getColor();
-        r = r * c.r / 255u;
-        g = g * c.g / 255u;
-        b = b * c.b / 255u;
-    }
-    return Color3B(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b));
+    const Color3B parent =
+        m_parent && m_parent->isCascadeColorEnabled() ? m_parent->getDisplayedColor() : Color3B::white();
+    const Color3B& c = getColor();
+    return Color3B(static_cast<std::uint8_t>(unsigned(c.r) * parent.r / 255u),
+                   static_cast<std::uint8_t>(unsigned(c.g) * parent.g / 255u),
+                   static_cast<std::uint8_t>(unsigned(c.b) * parent.b / 255u));
 }
 
 void Node::onEnter() {
@@ -335,19 +333,31 @@ void Node::visit(DrawList& list, const VisitState& parent) {
                          static_cast<std::uint8_t>(unsigned(c.b) * parent.parentColor.b / 255u));
     const VisitState forChildren = childState(mine);
 
+    // The children are walked over a snapshot, so a draw() or visit() that adds, removes or
+    // reorders children cannot make the walk skip or repeat one: a child removed meanwhile is
+    // not drawn, one added meanwhile is drawn from the next frame on.
     sortChildrenIfNeeded();
-    // Walked by index with a local owner per child: a callback that changes the list cannot
-    // invalidate the walk (it may at worst skip or repeat a sibling for this one frame).
-    std::size_t i = 0;
-    for (; i < m_children.size() && m_children[i]->m_localZOrder < 0; ++i) {
-        RefPtr<Node> child = m_children[i];
-        child->visit(list, forChildren);
+    std::vector<RefPtr<Node>>& stack = visitStack();
+    const std::size_t first = stack.size();
+    stack.insert(stack.end(), m_children.begin(), m_children.end());
+    const std::size_t end = stack.size();
+    std::size_t firstNonNegative = first;
+    while (firstNonNegative < end && stack[firstNonNegative]->m_localZOrder < 0) {
+        ++firstNonNegative;
     }
-    draw(list, mine);
-    for (; i < m_children.size(); ++i) {
-        RefPtr<Node> child = m_children[i];
-        child->visit(list, forChildren);
+    for (std::size_t i = first; i < end; ++i) {
+        if (i == firstNonNegative) {
+            draw(list, mine);
+        }
+        Node* child = stack[i].get(); // kept alive by the snapshot (the stack only grows above it)
+        if (child->m_parent == this) {
+            child->visit(list, forChildren);
+        }
     }
+    if (firstNonNegative == end) {
+        draw(list, mine);
+    }
+    stack.resize(first);
 }
 
 void Node::draw(DrawList&, const DrawState&) {}

@@ -1,0 +1,228 @@
+#include "EngineTestSupport.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/scene/Transition.h"
+
+namespace enginetest {
+namespace {
+
+using engine::Vec2;
+using Log = std::vector<std::string>;
+using HookedScene = Hooked<Scene>;
+
+class DirectorSceneTest : public DirectorTest {
+protected:
+    RefPtr<HookedScene> makeScene(const std::string& name) { return HookedScene::create(name, &log); }
+    // The log since the last call.
+    Log take() { return std::exchange(log, {}); }
+
+    Log log;
+};
+
+TEST_F(DirectorSceneTest, RunReplacePushAndPopCallTheHooksInOrder) {
+    auto a = makeScene("a");
+    director->runWithScene(a);
+    EXPECT_EQ(director->getRunningScene(), nullptr) << "scene changes wait for the next frame";
+    director->stepFrame();
+    EXPECT_EQ(take(), (Log{"a:enter", "a:entered"}));
+
+    auto b = makeScene("b");
+    director->replaceScene(b);
+    director->stepFrame();
+    EXPECT_EQ(take(), (Log{"a:exiting", "a:exit", "a:cleanup", "b:enter", "b:entered"}));
+    EXPECT_EQ(director->getRunningScene(), b.get());
+
+    // A pushed-over scene keeps its timers, paused, and gets them back when it returns.
+    int bTicks = 0;
+    b->schedule([&](float) { ++bTicks; }, 0.f, "tick");
+    auto c = makeScene("c");
+    director->pushScene(c);
+    director->stepFrame();
+    EXPECT_EQ(take(), (Log{"b:exiting", "b:exit", "c:enter", "c:entered"}));
+    EXPECT_EQ(director->getSceneStackSize(), 2u);
+    steps(5);
+    EXPECT_EQ(bTicks, 0);
+
+    director->popScene();
+    director->stepFrame();
+    EXPECT_EQ(take(), (Log{"c:exiting", "c:exit", "c:cleanup", "b:enter", "b:entered"}));
+    EXPECT_EQ(director->getSceneStackSize(), 1u);
+    EXPECT_EQ(bTicks, 1);
+
+    EXPECT_FALSE(director->isEndRequested());
+    director->popScene();
+    EXPECT_TRUE(director->isEndRequested()) << "popping the last scene ends the app";
+}
+
+struct TransitionCase {
+    const char* name;
+    std::function<RefPtr<Scene>(Scene* incoming)> make;
+    bool bothDrawnEarly; // a cross-fade shows both scenes; a fade shows the old one first
+};
+
+TEST_F(DirectorSceneTest, TransitionsEnterTheNewSceneFirstAndFinishWhenTheFadeEnds) {
+    const TransitionCase cases[] = {
+        {"fade", [](Scene* in) { return engine::TransitionFade::create(0.3f, in); }, false},
+        {"cross-fade", [](Scene* in) { return engine::TransitionCrossFade::create(0.3f, in); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> drawn;
+        auto a = makeScene("a");
+        auto b = makeScene("b");
+        a->addChild(Probe::create("A", &drawn));
+        b->addChild(Probe::create("B", &drawn));
+        director->replaceScene(a);
+        director->stepFrame();
+        take();
+
+        director->replaceScene(c.make(b));
+        director->stepFrame();
+        EXPECT_EQ(take(), (Log{"a:exiting", "b:enter"}));
+        EXPECT_NE(director->getRunningScene(), b.get());
+        EXPECT_TRUE(b->isRunning());
+        drawn.clear();
+        director->render();
+        EXPECT_EQ(drawn,
+                  c.bothDrawnEarly ? (std::vector<std::string>{"A", "B"}) : std::vector<std::string>{"A"});
+
+        steps(16); // 17 of the 18 frames of 0.3 s
+        EXPECT_TRUE(take().empty());
+        director->stepFrame();
+        EXPECT_EQ(take(), (Log{"a:exit", "a:cleanup", "b:entered"}));
+        EXPECT_EQ(director->getRunningScene(), b.get());
+        drawn.clear();
+        director->render();
+        EXPECT_EQ(drawn, std::vector<std::string>{"B"});
+        EXPECT_EQ(a->getReferenceCount(), 1) << "the director let go of the old scene";
+    }
+}
+
+TEST_F(DirectorSceneTest, NoTouchOrKeyReachesEitherSceneDuringATransition) {
+    auto a = makeScene("a");
+    director->replaceScene(a);
+    director->stepFrame();
+    int touches = 0, keys = 0;
+    auto touch = engine::TouchListener::create();
+    touch->onTouchBegan = [&](engine::Touch*) {
+        ++touches;
+        return true;
+    };
+    auto key = engine::KeyboardListener::create();
+    key->onKeyReleased = [&](engine::KeyCode) { ++keys; };
+    auto* dispatcher = director->getEventDispatcher();
+    dispatcher->addEventListenerWithFixedPriority(touch, -1);
+    dispatcher->addEventListenerWithFixedPriority(key, -1);
+    auto press = [&] {
+        director->queueInput([](engine::EventDispatcher& d) {
+            d.touchBegan(1, {10.f, 10.f});
+            d.touchEnded(1, {10.f, 10.f});
+            d.keyReleased(engine::KeyCode::Back);
+        });
+        director->stepFrame();
+    };
+
+    director->replaceScene(engine::TransitionFade::create(0.1f, makeScene("b")));
+    director->stepFrame();
+    press();
+    EXPECT_EQ(touches, 0);
+    EXPECT_EQ(keys, 0);
+    steps(4); // the fade ends in its 6th frame
+    press();
+    EXPECT_EQ(touches, 1);
+    EXPECT_EQ(keys, 1);
+}
+
+TEST_F(DirectorSceneTest, ANewSceneDuringATransitionEndsBothOfItsScenes) {
+    auto a = makeScene("a");
+    director->replaceScene(a);
+    director->stepFrame();
+    auto b = makeScene("b");
+    director->replaceScene(engine::TransitionFade::create(0.3f, b));
+    steps(5);
+    take();
+
+    auto c = makeScene("c");
+    director->replaceScene(c);
+    director->stepFrame();
+    EXPECT_EQ(take(),
+              (Log{"a:exit", "a:cleanup", "b:exiting", "b:exit", "b:cleanup", "c:enter", "c:entered"}));
+    EXPECT_EQ(director->getRunningScene(), c.get());
+    EXPECT_FALSE(a->isRunning());
+    EXPECT_FALSE(b->isRunning());
+
+    // Interrupted by its own incoming scene: that scene simply finishes entering.
+    auto d = makeScene("d");
+    director->replaceScene(engine::TransitionCrossFade::create(0.3f, d));
+    steps(5);
+    take();
+    director->replaceScene(d);
+    director->stepFrame();
+    EXPECT_EQ(take(), (Log{"c:exit", "c:cleanup", "d:entered"}));
+    EXPECT_EQ(director->getRunningScene(), d.get());
+}
+
+TEST_F(DirectorSceneTest, DestroyingTheDirectorMidTransitionExitsBothScenes) {
+    auto a = makeScene("a");
+    director->replaceScene(a);
+    director->stepFrame();
+    auto b = makeScene("b");
+    director->replaceScene(engine::TransitionFade::create(0.3f, b));
+    steps(3);
+    take();
+    engine::Director::destroyInstance();
+    const Log hooks = take();
+    for (const char* expected : {"a:exit", "b:exiting", "b:exit"}) {
+        EXPECT_NE(std::find(hooks.begin(), hooks.end(), expected), hooks.end()) << expected;
+    }
+    EXPECT_FALSE(a->isRunning());
+    EXPECT_FALSE(b->isRunning());
+    director = engine::Director::getInstance(); // for TearDown
+}
+
+TEST_F(DirectorTest, AStoppedLoopAdvancesNothing) {
+    auto scene = Scene::create();
+    director->runWithScene(scene);
+    director->stepFrame();
+    int ticks = 0;
+    scene->schedule([&](float) { ++ticks; }, 0.f, "tick");
+    director->stopAnimation();
+    EXPECT_TRUE(director->isAnimationStopped());
+    const auto frames = director->getFrameCount();
+    steps(5);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(director->getFrameCount(), frames);
+    director->startAnimation();
+    EXPECT_FALSE(director->isAnimationStopped());
+    steps(2);
+    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(director->getFrameCount(), frames + 2);
+}
+
+struct WindowCase {
+    engine::Size design, frame;
+    Vec2 pixel, point;
+};
+
+TEST_F(DirectorTest, TheDesignAreaIsStretchedExactlyOverTheWindow) {
+    const WindowCase cases[] = {
+        {{720.f, 1280.f}, {1080.f, 1920.f}, {0.f, 0.f}, {0.f, 1280.f}},
+        {{720.f, 1280.f}, {1080.f, 1920.f}, {1080.f, 1920.f}, {720.f, 0.f}},
+        {{720.f, 1280.f}, {1080.f, 1920.f}, {540.f, 480.f}, {360.f, 960.f}},
+        {{720.f, 1280.f}, {1440.f, 1280.f}, {720.f, 640.f}, {360.f, 640.f}}, // each axis on its own
+        {{960.f, 1280.f}, {480.f, 640.f}, {240.f, 160.f}, {480.f, 960.f}},
+    };
+    for (const auto& c : cases) {
+        director->setDesignResolutionSize(c.design.width, c.design.height);
+        director->setFrameSize(c.frame);
+        const Vec2 p = director->convertWindowToDesign(c.pixel);
+        EXPECT_FLOAT_EQ(p.x, c.point.x);
+        EXPECT_FLOAT_EQ(p.y, c.point.y);
+    }
+    EXPECT_EQ(Scene::create()->getContentSize(), engine::Size(960.f, 1280.f))
+        << "a scene covers the design area";
+}
+
+} // namespace
+} // namespace enginetest

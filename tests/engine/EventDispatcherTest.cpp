@@ -1,0 +1,181 @@
+#include "EngineTestSupport.h"
+
+#include "engine/input/EventDispatcher.h"
+
+namespace enginetest {
+namespace {
+
+using namespace engine;
+using Log = std::vector<std::string>;
+
+class EventDispatcherTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        dispatcher = director->getEventDispatcher();
+    }
+
+    // A touch listener that logs "<name>:<phase>" and claims (and maybe swallows) as told.
+    RefPtr<TouchListener> touchListener(const std::string& name, bool claims = false, bool swallows = false) {
+        auto l = TouchListener::create();
+        l->setSwallowTouches(swallows);
+        l->onTouchBegan = [this, name, claims](Touch*) {
+            log.push_back(name + ":began");
+            return claims;
+        };
+        l->onTouchMoved = [this, name](Touch*) { log.push_back(name + ":moved"); };
+        l->onTouchEnded = [this, name](Touch*) { log.push_back(name + ":ended"); };
+        l->onTouchCancelled = [this, name](Touch*) { log.push_back(name + ":cancelled"); };
+        return l;
+    }
+    RefPtr<TouchListener> onNode(Node* node, RefPtr<TouchListener> l) {
+        dispatcher->addEventListenerWithSceneGraphPriority(l, node);
+        return l;
+    }
+    RefPtr<TouchListener> fixed(int priority, RefPtr<TouchListener> l) {
+        dispatcher->addEventListenerWithFixedPriority(l, priority);
+        return l;
+    }
+    Log take() { return std::exchange(log, {}); }
+
+    EventDispatcher* dispatcher = nullptr;
+    Log log;
+};
+
+TEST_F(EventDispatcherTest, TopMostNodeHearsFirstBetweenNegativeAndPositiveFixedPriorities) {
+    auto back = addNode();
+    auto backChild = addNode(back, 5);
+    auto below = addNode(back, -1); // drawn under `back`
+    auto front = addNode(scene, 1);
+    fixed(3, touchListener("+3"));
+    onNode(back, touchListener("back"));
+    fixed(-1, touchListener("-1"));
+    onNode(front, touchListener("front"));
+    onNode(below, touchListener("below"));
+    fixed(1, touchListener("+1"));
+    onNode(backChild, touchListener("backChild"));
+    fixed(-5, touchListener("-5"));
+
+    dispatcher->touchBegan(1, {0.f, 0.f});
+    EXPECT_EQ(take(), (Log{"-5:began", "-1:began", "front:began", "backChild:began", "back:began",
+                           "below:began", "+1:began", "+3:began"}));
+    EXPECT_EQ(dispatcher->getActiveTouchCount(), 0u) << "nobody claimed it";
+    dispatcher->touchEnded(1, {0.f, 0.f});
+    EXPECT_TRUE(take().empty());
+
+    // Bringing a node forward changes who hears first.
+    back->setLocalZOrder(2);
+    dispatcher->touchBegan(1, {0.f, 0.f});
+    const Log order = take();
+    EXPECT_EQ(order[2], "backChild:began");
+    EXPECT_EQ(order[5], "front:began");
+}
+
+TEST_F(EventDispatcherTest, ClaimersAloneGetTheRestOfTheTouchAndASwallowerHidesIt) {
+    auto a = addNode();
+    auto b = addNode();
+    auto c = addNode();
+    onNode(a, touchListener("a", true));
+    onNode(b, touchListener("b", true, true));
+    onNode(c, touchListener("c", true)); // top-most
+    fixed(1, touchListener("late"));
+
+    dispatcher->touchBegan(1, {0.f, 0.f});
+    EXPECT_EQ(take(), (Log{"c:began", "b:began"}));
+    dispatcher->touchMoved(1, {1.f, 0.f});
+    dispatcher->touchEnded(1, {2.f, 0.f});
+    EXPECT_EQ(take(), (Log{"c:moved", "b:moved", "c:ended", "b:ended"}));
+    EXPECT_EQ(dispatcher->getActiveTouchCount(), 0u);
+
+    // Touches are tracked by id; a cancel goes to the claimers like an end.
+    dispatcher->touchBegan(1, {0.f, 0.f});
+    dispatcher->touchBegan(2, {5.f, 5.f});
+    take();
+    EXPECT_EQ(dispatcher->getActiveTouchCount(), 2u);
+    dispatcher->touchCancelled(2, {5.f, 5.f});
+    EXPECT_EQ(take(), (Log{"c:cancelled", "b:cancelled"}));
+    dispatcher->touchMoved(2, {6.f, 6.f});
+    EXPECT_TRUE(take().empty()) << "a finished touch is forgotten";
+    EXPECT_EQ(dispatcher->getActiveTouchCount(), 1u);
+}
+
+TEST_F(EventDispatcherTest, NodeListenersPauseAndDieWithTheirNode) {
+    auto n = addNode();
+    auto l = onNode(n, touchListener("n"));
+    auto began = [&] {
+        dispatcher->touchBegan(1, {0.f, 0.f});
+        return take().size();
+    };
+    EXPECT_EQ(began(), 1u);
+    n->pause();
+    EXPECT_EQ(began(), 0u);
+    n->resume();
+    l->setEnabled(false);
+    EXPECT_EQ(began(), 0u);
+    l->setEnabled(true);
+    n->removeFromParent(false);
+    EXPECT_EQ(began(), 0u) << "a node outside the running scene hears nothing";
+    scene->addChild(n);
+    EXPECT_EQ(began(), 1u);
+
+    const auto count = dispatcher->getListenerCount();
+    n->removeFromParent(true);
+    EXPECT_FALSE(l->isRegistered());
+    EXPECT_EQ(dispatcher->getListenerCount(), count - 1);
+
+    auto other = addNode();
+    auto l2 = onNode(other, touchListener("other"));
+    other->removeFromParent(false);
+    other.reset(); // deleted without a cleanup
+    EXPECT_FALSE(l2->isRegistered());
+}
+
+TEST_F(EventDispatcherTest, KeysReachEveryKeyboardListenerOnPressAndRelease) {
+    Log keys;
+    auto scoped = KeyboardListener::create();
+    scoped->onKeyReleased = [&](KeyCode k) { keys.push_back("scene released " + std::to_string(int(k))); };
+    dispatcher->addEventListenerWithSceneGraphPriority(scoped, scene);
+    auto global = KeyboardListener::create();
+    global->onKeyPressed = [&](KeyCode k) { keys.push_back("global pressed " + std::to_string(int(k))); };
+    dispatcher->addEventListenerWithFixedPriority(global, 1);
+
+    dispatcher->keyPressed(KeyCode::Back);
+    dispatcher->keyReleased(KeyCode::Back);
+    EXPECT_EQ(keys, (Log{"global pressed 6", "scene released 6"}));
+}
+
+TEST_F(EventDispatcherTest, CustomEventsGoToListenersOfThatName) {
+    Log heard;
+    auto add = [&](const char* eventName, const char* who) {
+        auto l = CustomListener::create(eventName, [&heard, who](void* data) {
+            heard.push_back(std::string(who) + (data ? ":" + *static_cast<std::string*>(data) : ""));
+        });
+        dispatcher->addEventListenerWithFixedPriority(l, -1);
+        return l;
+    };
+    add("ping", "first");
+    add("pong", "other");
+    add("ping", "second");
+    std::string payload = "data";
+    dispatcher->dispatchCustomEvent("ping", &payload);
+    EXPECT_EQ(heard, (Log{"first:data", "second:data"}));
+
+    heard.clear();
+    dispatcher->removeCustomEventListeners("ping");
+    dispatcher->dispatchCustomEvent("ping");
+    dispatcher->dispatchCustomEvent("pong");
+    EXPECT_EQ(heard, (Log{"other"}));
+}
+
+TEST_F(EventDispatcherTest, QueuedInputIsDispatchedInOrderInTheNextFrame) {
+    auto n = addNode();
+    onNode(n, touchListener("n", true));
+    director->queueInput([](EventDispatcher& d) { d.touchBegan(1, {0.f, 0.f}); });
+    director->queueInput([](EventDispatcher& d) { d.touchEnded(1, {0.f, 0.f}); });
+    EXPECT_TRUE(log.empty());
+    director->stepFrame();
+    EXPECT_EQ(take(), (Log{"n:began", "n:ended"}));
+}
+
+} // namespace
+} // namespace enginetest
