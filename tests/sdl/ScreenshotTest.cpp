@@ -3,9 +3,11 @@
 #include "engine/core/Director.h"
 #include "engine/nodes/ClippingRectNode.h"
 #include "engine/nodes/ColorLayer.h"
+#include "engine/nodes/Label.h"
 #include "engine/nodes/ProgressBar.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/TextureCache.h"
+#include "engine/spine/SkeletonAnimation.h"
 
 #include <SDL_image.h>
 #include <filesystem>
@@ -185,6 +187,66 @@ TEST_F(ScreenshotTest, CaptureScalesDesignToPixelsAndWritesThePng) {
     EXPECT_TRUE(
         SdlScreenshot::capture(list, Size(80.f, 20.f), 40, 40, (m_dir / "no/such/dir.png").string()).empty());
     EXPECT_EQ(log.problemCount(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// Text with an outline, and a skeleton in its setup pose: both land where their boxes say.
+TEST_F(ScreenshotTest, OutlinedLabelAndSkeletonPoseDrawInsideTheirBoxes) {
+    RefPtr<Node> root = Node::create();
+    root->addChild(ColorLayer::create(kBackground));
+
+    RefPtr<Label> label =
+        Label::create("HIT", std::string(TUK_SOURCE_DIR) + "/tests/engine/data/fonts/DejaVuSansMono.ttf", 96);
+    ASSERT_TRUE(label);
+    label->setTextColor(kWhite);
+    label->enableOutline(kRed, 6);
+    label->setAnchorPoint(Vec2(0.f, 0.f));
+    label->setPosition(100.f, 1000.f);
+    root->addChild(label);
+
+    RefPtr<SkeletonAnimation> skeleton =
+        SkeletonAnimation::create(std::string(TUK_SOURCE_DIR) + "/tests/engine/data/spine/tiny.json", 20.f);
+    ASSERT_TRUE(skeleton && !skeleton->isEmpty());
+    skeleton->setPosition(360.f, 400.f);
+    skeleton->update(0.f);
+    root->addChild(skeleton);
+
+    DrawList list;
+    root->visit(list, VisitState{});
+    SdlScreenshot shot(720, 1280);
+    ASSERT_TRUE(shot.render(list, Size(720.f, 1280.f)));
+
+    auto countIn = [&](const Rect& box, auto&& predicate) {
+        int n = 0;
+        for (int y = static_cast<int>(box.getMinY()); y < static_cast<int>(box.getMaxY()); y += 2) {
+            for (int x = static_cast<int>(box.getMinX()); x < static_cast<int>(box.getMaxX()); x += 2) {
+                n += predicate(shot.getPixelAtDesignPoint(Vec2(x + 0.5f, y + 0.5f))) ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    auto isBackground = [](Color4B c) { return c.r == kBackground.r && c.g == kBackground.g && c.b == kBackground.b; };
+
+    const Rect textBox = label->getBoundingBox();
+    ASSERT_GT(textBox.size.width, 100.f);
+    const int fill = countIn(textBox, [](Color4B c) { return c.r > 240 && c.g > 240 && c.b > 240; });
+    const int outline = countIn(textBox, [](Color4B c) { return c.r > 240 && c.g < 20 && c.b < 20; });
+    EXPECT_GT(fill, 100) << "the white fill of the glyphs";
+    EXPECT_GT(outline, 100) << "the red outline around them";
+    const Rect aboveText(textBox.getMinX(), textBox.getMaxY() + 8.f, textBox.size.width, 60.f);
+    EXPECT_EQ(countIn(aboveText, [&](Color4B c) { return !isBackground(c); }), 0);
+
+    // The setup box is in the node's space (the skeleton's scale included).
+    Rect poseBox = skeleton->getSetupBounds();
+    poseBox.origin += skeleton->getPosition();
+    ASSERT_GT(poseBox.size.width, 50.f);
+    const int drawn = countIn(poseBox, [&](Color4B c) { return !isBackground(c); });
+    EXPECT_GT(drawn, countIn(poseBox, [](Color4B) { return true; }) / 3) << "the pose covers its box";
+    const Rect besidePose(poseBox.getMaxX() + 8.f, poseBox.getMinY(), 80.f, poseBox.size.height);
+    EXPECT_EQ(countIn(besidePose, [&](Color4B c) { return !isBackground(c); }), 0);
 }
 
 } // namespace

@@ -1,11 +1,12 @@
 #include "engine/platform/Settings.h"
 
+#include "engine/base/JsonText.h"
+
 #include "engine/base/Log.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -22,7 +23,6 @@ std::mutex g_instanceMutex;
 
 // Iterative: a hostile file nested a million levels deep must not exhaust the stack. Full
 // precision: doubles read back exactly as they were written.
-constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
 
 std::string writeCompact(const rapidjson::Value& value) {
     rapidjson::StringBuffer buffer;
@@ -68,20 +68,11 @@ void Settings::load() {
     if (!files->isFileExist(m_path)) {
         return; // first launch
     }
-    std::string text = files->getStringFromFile(m_path);
-    // A raw NUL is never valid JSON, but the parser would take it for the end of the text.
-    if (text.find('\0') != std::string::npos) {
-        moveAside("it contains a NUL byte");
-        return;
-    }
-    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        text.erase(0, 3);
-    }
+    const std::string text = files->getStringFromFile(m_path);
     rapidjson::Document document;
-    document.Parse<kParseFlags>(text.c_str());
-    if (document.HasParseError()) {
-        moveAside(std::string(rapidjson::GetParseError_En(document.GetParseError())) + " at offset " +
-                  std::to_string(document.GetErrorOffset()));
+    std::string why;
+    if (!parseJsonText(text, document, why, JsonEncoding::AnyBytes)) {
+        moveAside(why);
         return;
     }
     if (!document.IsObject()) {

@@ -1,8 +1,9 @@
 #include "engine/spine/SkeletonReader.h"
 
+#include "engine/base/JsonText.h"
+
 #include "engine/base/Log.h"
 
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -170,16 +171,9 @@ bool SkeletonReader::readTime(const Value& key, float previous, float& out, cons
 }
 
 bool SkeletonReader::parse(const std::string& json) {
-    // Iterative parsing: a deeply nested file cannot exhaust the stack.
-    m_document.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(json.data(),
-                                                                                             json.size());
-    if (m_document.HasParseError()) {
-        std::string why = rapidjson::GetParseError_En(m_document.GetParseError());
-        if (!why.empty() && why.back() == '.') {
-            why.pop_back();
-        }
-        return fail("not valid JSON (" + why + " at offset " + std::to_string(m_document.GetErrorOffset()) +
-                    ")");
+    std::string why;
+    if (!parseJsonText(json, m_document, why)) {
+        return fail("not valid JSON (" + why + ")");
     }
     if (!m_document.IsObject()) {
         return fail("not a skeleton file (the top level is not an object)");

@@ -1,0 +1,1 @@
+"""Generators of TUK's runtime assets: pictures, skeletons, fonts, sounds."""
