@@ -49,7 +49,9 @@ bool DarkCloud::init() {
     if (!m_cloud) {
         return false;
     }
-    (void)m_cloud->setAnimation(0, kCloudAnimation, true);
+    if (!m_cloud->isEmpty()) {
+        (void)m_cloud->setAnimation(0, kCloudAnimation, true);
+    }
     m_cloud->setAnchorPoint({0.f, 0.f});
     m_cloud->setPosition(centre.x, m_top);
     m_cloud->setVisible(false);

@@ -53,9 +53,12 @@ protected:
 };
 
 TEST_F(DarkCloudTest, LaysOutAndWorksWithoutItsArt) {
+    hideArt();
     engine::LogCapture log;
     RefPtr<DarkCloud> cloud = DarkCloud::create();
     ASSERT_TRUE(cloud);
+    EXPECT_TRUE(log.contains(DarkCloud::kCloudSkeleton));
+    EXPECT_TRUE(cloud->getCloud()->isEmpty());
     EXPECT_TRUE(log.contains(DarkCloud::kDeadLinePicture));
     EXPECT_EQ(cloud->getContentSize().width, 720.f);
     EXPECT_EQ(cloud->getContentSize().height, 1280.f);
@@ -66,6 +69,19 @@ TEST_F(DarkCloudTest, LaysOutAndWorksWithoutItsArt) {
     EXPECT_EQ(cloud->getDeadLine()->getPosition(), engine::Vec2(360.f, 640.f - 138.f));
     EXPECT_FALSE(cloud->getCloud()->isVisible());
     EXPECT_FALSE(cloud->getDeadLine()->isVisible());
+}
+
+TEST_F(DarkCloudTest, ShowsTheGameArt) {
+    engine::LogCapture log;
+    RefPtr<DarkCloud> cloud = DarkCloud::create();
+    ASSERT_TRUE(cloud);
+    EXPECT_EQ(log.problemCount(), 0u);
+    ASSERT_FALSE(cloud->getCloud()->isEmpty());
+    const engine::TrackEntry* run = cloud->getCloud()->getCurrent(0);
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->getAnimationName(), DarkCloud::kCloudAnimation);
+    EXPECT_TRUE(run->isLoop());
+    EXPECT_NE(cloud->getDeadLine()->getTexture(), nullptr);
 }
 
 TEST_F(DarkCloudTest, HeightAndDarknessFollowTheGaugeRatio) {

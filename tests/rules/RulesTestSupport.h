@@ -8,6 +8,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/spine/SkeletonCache.h"
 #include "rules/GameConfiguration.h"
 #include "rules/GameListener.h"
 #include "rules/GameManager.h"
@@ -71,8 +72,7 @@ private:
 };
 
 // A fresh world per test: stored settings in a temporary folder, the test configuration parsed,
-// an initialised game manager and a director with a running scene. Pictures are looked for in
-// an empty folder unless a test points the assets root elsewhere.
+// an initialised game manager and a director with a running scene, with the game's art.
 class RulesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -80,7 +80,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_dir = pattern;
         engine::FileUtils::getInstance()->setWritablePath(m_dir + "/data");
-        engine::FileUtils::getInstance()->setAssetsRoot(m_dir + "/no-assets");
+        engine::FileUtils::getInstance()->setAssetsRoot(TUK_ASSETS_DIR);
         ASSERT_TRUE(GameConfiguration::getInstance()->parse(kConfig));
         manager()->init();
         m_scene = engine::Scene::create();
@@ -93,12 +93,20 @@ protected:
         // Ends the scene first, so that its nodes leave the game manager while it exists.
         engine::Director::destroyInstance();
         engine::TextureCache::destroyInstance();
+        engine::SkeletonCache::destroyInstance();
         GameManager::destroyInstance();
         GameConfiguration::destroyInstance();
         engine::Settings::destroyInstance();
         engine::FileUtils::destroyInstance();
         std::error_code ec;
         std::filesystem::remove_all(m_dir, ec);
+    }
+
+    // From here on pictures and skeletons are looked for in an empty folder.
+    void hideArt() {
+        engine::FileUtils::getInstance()->setAssetsRoot(m_dir + "/no-assets");
+        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::SkeletonCache::getInstance()->removeAll();
     }
 
     static GameManager* manager() { return GameManager::getInstance(); }

@@ -50,6 +50,7 @@ protected:
 };
 
 TEST_F(TimeBarTest, WorksWithoutItsPictures) {
+    hideArt();
     engine::LogCapture log;
     RefPtr<TimeBar> bar = TimeBar::create();
     ASSERT_TRUE(bar);
@@ -60,6 +61,23 @@ TEST_F(TimeBarTest, WorksWithoutItsPictures) {
     EXPECT_FLOAT_EQ(bar->getGage()->getPercentage(), 60.f);
     EXPECT_TRUE(bar->isVisible());
     EXPECT_FALSE(bar->isStarted());
+}
+
+TEST_F(TimeBarTest, ShowsTheGamePictures) {
+    engine::LogCapture log;
+    RefPtr<TimeBar> bar = TimeBar::create();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(log.problemCount(), 0u);
+    RefPtr<engine::Sprite> background = engine::Sprite::create(TimeBar::kBackgroundPicture);
+    RefPtr<engine::Sprite> fill = engine::Sprite::create(TimeBar::kFillPicture);
+    ASSERT_TRUE(background && fill);
+    EXPECT_EQ(bar->getContentSize(), background->getContentSize());
+    EXPECT_EQ(bar->getGage()->getContentSize(), fill->getContentSize());
+    EXPECT_EQ(bar->getGage()->getAnchorPoint(), engine::Vec2(0.5f, 0.5f));
+    const engine::Size size = background->getContentSize();
+    EXPECT_EQ(bar->getGage()->getPosition(), engine::Vec2(size.width / 2.f, size.height / 2.f));
+    EXPECT_EQ(bar->getGage()->getMidpoint(), engine::Vec2(0.f, 0.5f));
+    EXPECT_EQ(bar->getGage()->getBarChangeRate(), engine::Vec2(1.f, 0.f));
 }
 
 TEST_F(TimeBarTest, ClampsIntoTheCapacity) {
