@@ -382,5 +382,29 @@ TEST_F(GameManagerTest, GameOverWithoutRecordersLeavesTheRankingOut) {
     EXPECT_EQ(m_journal, each(m_names, "gameOver"));
 }
 
+// The shipped level table, climbed one point at a time, changes level once per row, in order.
+TEST_F(GameManagerTest, ShippedLevelTableIsClimbedRowByRow) {
+    std::ifstream file(std::string(TUK_ASSETS_DIR) + "/plain/config/game_config.json");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(GameConfiguration::getInstance()->parse(text));
+    const std::vector<LevelInfo> rows = manager()->getConfig()->getLevelInfos();
+    ASSERT_GE(rows.size(), 2u);
+    manager()->reset();
+    EXPECT_EQ(manager()->getLevelInfo().level, 1);
+
+    Journal expected;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        expected.push_back("scene:level" + std::to_string(i + 1));
+    }
+    manager()->removeListener(m_listeners[1].get());
+    manager()->removeListener(m_listeners[2].get());
+    const int maxScore = manager()->getConfig()->getMaxScore();
+    while (manager()->getScore() < maxScore) {
+        manager()->addScore(1);
+    }
+    EXPECT_EQ(m_journal, expected);
+    EXPECT_EQ(manager()->getLevelInfo().level, manager()->getConfig()->getMaxLevelInfo().level);
+}
+
 } // namespace
 } // namespace rules_test
