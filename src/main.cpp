@@ -13,6 +13,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Settings.h"
+#include "host/Security.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -80,6 +81,11 @@ int main(int argc, char** argv) {
         files->setWritablePath(options.dataDir);
     }
     engine::Random::getInstance()->seed(options.seed ? *options.seed : static_cast<std::uint64_t>(std::time(nullptr)));
+
+    // The desktop stands in for the app's Java side: protected text goes through the bridge.
+    if (!host::registerSecurity()) {
+        engine::Log::error("protected text is not available");
+    }
 
     DevAppDelegate app;
     int code = 0;

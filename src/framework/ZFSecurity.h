@@ -20,6 +20,8 @@ public:
 
     static std::string encryptAES256(const std::string& text, const std::string& key);
     static std::string decryptAES256(const std::string& text, const std::string& key);
+    // The MD5 digest of b + a + c (the second argument first), as 32 lowercase hex digits.
+    static std::string createMD5(const std::string& a, const std::string& b, const std::string& c);
 };
 
 } // namespace zanfir

@@ -1,5 +1,7 @@
 #include "host/Security.h"
 
+#include "framework/ZFSecurity.h"
+
 #include "engine/base/Log.h"
 #include "engine/platform/JavaCalls.h"
 #include "host/Base64.h"
@@ -125,12 +127,12 @@ bool registerSecurity() {
     using engine::JavaValue;
     // The bridge has checked the arguments against the signature: two texts.
     const bool encrypt = JavaCalls::registerStatic(
-        Security::kJavaClass, Security::kEncryptMethod, Security::kSignature, [](const JavaArgs& args) {
+        zanfir::ZFSecurity::kClassPath, zanfir::ZFSecurity::kEncryptMethod, zanfir::ZFSecurity::kSignature, [](const JavaArgs& args) {
             return JavaValue(
                 Security::encryptAES256(std::get<std::string>(args[0]), std::get<std::string>(args[1])));
         });
     const bool decrypt = JavaCalls::registerStatic(
-        Security::kJavaClass, Security::kDecryptMethod, Security::kSignature, [](const JavaArgs& args) {
+        zanfir::ZFSecurity::kClassPath, zanfir::ZFSecurity::kDecryptMethod, zanfir::ZFSecurity::kSignature, [](const JavaArgs& args) {
             return JavaValue(
                 Security::decryptAES256(std::get<std::string>(args[0]), std::get<std::string>(args[1])));
         });

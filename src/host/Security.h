@@ -18,10 +18,6 @@ namespace host {
 
 class Security {
 public:
-    static constexpr const char* kJavaClass = "com/zanfir/security/ZFSecurity";
-    static constexpr const char* kEncryptMethod = "encryptAES256";
-    static constexpr const char* kDecryptMethod = "decryptAES256";
-    static constexpr const char* kSignature = "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;";
     static constexpr std::size_t kKeyBytes = 32;
     static constexpr std::size_t kIvBytes = 12;
     static constexpr std::size_t kTagBytes = 16;
@@ -36,7 +32,8 @@ public:
     [[nodiscard]] static bool decrypt(std::string_view cipher, std::string_view key, std::string& plain);
 };
 
-// Puts encryptAES256 and decryptAES256 on the Java-call bridge (replacing earlier entries).
+// Puts encryptAES256 and decryptAES256 on the Java-call bridge under the names ZFSecurity calls
+// (replacing earlier entries).
 [[nodiscard]] bool registerSecurity();
 
 } // namespace host

@@ -114,3 +114,8 @@ TEST_F(ZFSecurityTest, MissingJavaMethodGivesEmptyTextAndOneLineWithoutSecrets) 
     EXPECT_EQ(ZFSecurity::decryptAES256("anything", kKey), "");
     EXPECT_TRUE(log.lines().empty());
 }
+
+TEST(ZFSecurityDigest, CreateMD5DigestsTheSecondArgumentFirst) {
+    EXPECT_EQ(zanfir::ZFSecurity::createMD5("b", "a", "c"), "900150983cd24fb0d6963f7d28e17f72"); // md5("abc")
+    EXPECT_EQ(zanfir::ZFSecurity::createMD5("", "", ""), "d41d8cd98f00b204e9800998ecf8427e");
+}

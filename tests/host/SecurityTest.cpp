@@ -1,4 +1,5 @@
 #include "host/Security.h"
+#include "framework/ZFSecurity.h"
 #include "host/AssetKey.h"
 #include "host/Base64.h"
 
@@ -115,18 +116,18 @@ TEST(SecurityTest, TheJavaBridgeRouteMatchesTheDirectCalls) {
     ASSERT_TRUE(host::registerSecurity());
     const std::string text = "{\"records\":[1,2,3],\"name\":\"Ümit\"}";
     const std::string cipher = JavaCalls::callStaticString(
-        Security::kJavaClass, "encryptAES256", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;",
+        zanfir::ZFSecurity::kClassPath, "encryptAES256", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;",
         text, host::assetKey());
     EXPECT_EQ(Security::decryptAES256(cipher, host::assetKey()), text);
     EXPECT_EQ(JavaCalls::callStaticString("com/zanfir/security/ZFSecurity", "decryptAES256",
                                           "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;", cipher,
                                           host::assetKey()),
               text);
-    EXPECT_EQ(JavaCalls::callStaticString(Security::kJavaClass, Security::kDecryptMethod,
-                                          Security::kSignature, cipher, kOtherKey),
+    EXPECT_EQ(JavaCalls::callStaticString(zanfir::ZFSecurity::kClassPath, zanfir::ZFSecurity::kDecryptMethod,
+                                          zanfir::ZFSecurity::kSignature, cipher, kOtherKey),
               "");
-    JavaCalls::unregisterStatic(Security::kJavaClass, Security::kEncryptMethod, Security::kSignature);
-    JavaCalls::unregisterStatic(Security::kJavaClass, Security::kDecryptMethod, Security::kSignature);
+    JavaCalls::unregisterStatic(zanfir::ZFSecurity::kClassPath, zanfir::ZFSecurity::kEncryptMethod, zanfir::ZFSecurity::kSignature);
+    JavaCalls::unregisterStatic(zanfir::ZFSecurity::kClassPath, zanfir::ZFSecurity::kDecryptMethod, zanfir::ZFSecurity::kSignature);
 }
 
 TEST(SecurityTest, TheAssetKeyIsAFullLengthKey) {

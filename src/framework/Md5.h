@@ -22,9 +22,9 @@ void md5_append(md5_state_t* pms, const md5_byte_t* data, int nbytes);
 void md5_finish(md5_state_t* pms, md5_byte_t digest[16]);
 }
 
-namespace host {
+namespace zanfir {
 
 // The digest of `bytes` as 32 lowercase hexadecimal digits, two per byte in digest order.
 std::string md5Hex(std::string_view bytes);
 
-} // namespace host
+} // namespace zanfir

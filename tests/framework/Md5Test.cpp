@@ -1,4 +1,4 @@
-#include "host/Md5.h"
+#include "framework/Md5.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ TEST(Md5Test, MatchesTheReferenceSuite) {
          "57edf4a22be3c955ac49da2e2107b67a"},
     };
     for (const auto& [message, digest] : suite) {
-        EXPECT_EQ(host::md5Hex(message), digest) << '"' << message << '"';
+        EXPECT_EQ(zanfir::md5Hex(message), digest) << '"' << message << '"';
         EXPECT_EQ(hexOf(digestOfPieces({message})), digest) << '"' << message << '"';
     }
 }
@@ -55,5 +55,5 @@ TEST(Md5Test, PiecesDigestLikeTheirConcatenation) {
     const std::string longText(1000, 'x');
     EXPECT_EQ(
         hexOf(digestOfPieces({longText.substr(0, 63), "", longText.substr(63, 65), longText.substr(128)})),
-        host::md5Hex(longText));
+        zanfir::md5Hex(longText));
 }

@@ -1,4 +1,4 @@
-#include "host/Md5.h"
+#include "framework/Md5.h"
 
 #include "engine/base/Log.h"
 
@@ -63,7 +63,7 @@ extern "C" void md5_finish(md5_state_t* pms, md5_byte_t digest[16]) {
     pms->context = nullptr;
 }
 
-namespace host {
+namespace zanfir {
 
 std::string md5Hex(std::string_view bytes) {
     md5_state_t state{};
@@ -83,4 +83,4 @@ std::string md5Hex(std::string_view bytes) {
     return std::string(hex, 32);
 }
 
-} // namespace host
+} // namespace zanfir

@@ -1,0 +1,99 @@
+#include "framework/ZFAnimationSprite.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/actions/Animate.h"
+#include "framework/ZFNodeUtils.h"
+
+#include <cassert>
+
+namespace zanfir {
+
+engine::RefPtr<ZFAnimationSprite> ZFAnimationSprite::create(engine::Animation* animation, int loops) {
+    return engine::createObject<ZFAnimationSprite>(animation, loops);
+}
+
+engine::RefPtr<ZFAnimationSprite> ZFAnimationSprite::create(const std::vector<std::string>& files,
+                                                            float delay, int loops) {
+    auto animation = ZFNodeUtils::createAnimation(files, delay);
+    return create(animation.get(), loops);
+}
+
+bool ZFAnimationSprite::init(engine::Animation* animation, int loops) {
+    if (!animation) {
+        return false;
+    }
+    const bool shown =
+        animation->getFrameCount() > 0 ? Sprite::init(animation->getFrames().front()) : Sprite::init();
+    if (!shown) {
+        return false;
+    }
+    setAnimation(animation, loops);
+    return true;
+}
+
+bool ZFAnimationSprite::init(engine::Animation* animation) {
+    return init(animation, kLoopForever);
+}
+
+void ZFAnimationSprite::setAnimation(engine::Animation* animation, int loops) {
+    assert(animation && "setAnimation: null animation");
+    if (!animation) {
+        return;
+    }
+    if (m_animation) {
+        stopAnimation();
+    }
+    m_animation = animation->clone();
+    m_loops = loops;
+    m_animation->setLoops(loops == kLoopForever ? 1u : static_cast<unsigned>(loops));
+}
+
+void ZFAnimationSprite::setDelayPerUnit(float seconds) {
+    if (m_animation) {
+        m_animation->setDelayPerUnit(seconds);
+    }
+}
+
+void ZFAnimationSprite::setSpriteFrame(std::size_t index) {
+    assert(m_animation && index < m_animation->getFrameCount() && "setSpriteFrame: no such frame");
+    if (!m_animation || index >= m_animation->getFrameCount()) {
+        return;
+    }
+    setTextureRegion(m_animation->getFrames()[index]);
+}
+
+void ZFAnimationSprite::runAnimation(FinishCallback onFinished) {
+    stopAnimation();
+    if (!m_animation) {
+        return;
+    }
+    m_runningAnimation = true;
+    auto animate = engine::Animate::create(m_animation.get());
+    if (m_loops == kLoopForever) {
+        m_currentAction = engine::RepeatForever::create(animate.get());
+    } else {
+        auto finished = engine::Call::create([this, onFinished = std::move(onFinished)] {
+            engine::RefPtr<ZFAnimationSprite> keepAlive(this);
+            m_currentAction.reset();
+            m_runningAnimation = false;
+            if (onFinished) {
+                onFinished(this);
+            }
+        });
+        m_currentAction = engine::Sequence::create(animate, finished);
+    }
+    runAction(m_currentAction.get());
+}
+
+void ZFAnimationSprite::stopAnimation() {
+    if (m_currentAction) {
+        engine::RefPtr<engine::Action> action = std::move(m_currentAction);
+        stopAction(action.get());
+    }
+    if (m_animation && m_animation->getFrameCount() > 0) {
+        setSpriteFrame(0);
+    }
+    m_runningAnimation = false;
+}
+
+} // namespace zanfir
