@@ -144,6 +144,8 @@ CharacterManager* CharacterManager::getInstance() {
     return g_instance.get();
 }
 
+CharacterManager* CharacterManager::getInstanceIfExists() { return g_instance.get(); }
+
 void CharacterManager::destroyInstance() {
     g_instance.reset();
 }

@@ -27,6 +27,8 @@ public:
     static constexpr const char* kSelectedCharacterKey = "SELECTED_CHARACTER";
 
     static CharacterManager* getInstance();
+    // Null when there is none (shutdown: listeners leaving late must not make a new one).
+    static CharacterManager* getInstanceIfExists();
     // Releases every listener and every package record.
     static void destroyInstance();
 

@@ -140,7 +140,9 @@ void Man::onEnter() {
 
 void Man::onExit() {
     clearRemoveNodes();
-    CharacterManager::getInstance()->removeListener(this);
+    if (CharacterManager* characters = CharacterManager::getInstanceIfExists()) {
+        characters->removeListener(this);
+    }
     unregisterFromGameManager();
     Node::onExit();
 }
