@@ -1,0 +1,38 @@
+#pragma once
+// Keeps track of which of the game's scenes is showing and of the game view (the play field)
+// that belongs to it. The scene kind decides what is built: the play field gets its buttons,
+// gauge and labels only on the game scene.
+// A lazily created singleton; destroyInstance() deletes it and releases the game view.
+
+#include "engine/base/Ref.h"
+#include "engine/scene/Node.h"
+
+enum class SceneType : int {
+    NONE = 0, // no scene shown yet
+    SPLASH = 1,
+    MAIN = 2,
+    GAME = 3,
+};
+
+class SceneManager : public engine::Ref {
+public:
+    static SceneManager* getInstance();
+    static void destroyInstance();
+
+    static SceneType getSceneType();
+    static void setSceneType(SceneType type);
+    static bool isGameScene();
+    // The play field of the current main or game scene; null while there is none.
+    static engine::Node* getGameView();
+
+    SceneManager(const SceneManager&) = delete;
+    SceneManager& operator=(const SceneManager&) = delete;
+
+private:
+    SceneManager() = default;
+    ~SceneManager() override = default;
+
+    SceneType m_sceneType = SceneType::NONE;
+    // Retained until the next scene's view replaces it.
+    engine::RefPtr<engine::Node> m_gameView;
+};
