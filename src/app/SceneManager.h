@@ -6,6 +6,9 @@
 
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+class GameView;
 
 enum class SceneType : int {
     NONE = 0, // no scene shown yet
@@ -23,16 +26,24 @@ public:
     static void setSceneType(SceneType type);
     static bool isGameScene();
     // The play field of the current main or game scene; null while there is none.
-    static engine::Node* getGameView();
+    static GameView* getGameView();
+    // The scene being switched to or shown (owned by the director); null before the first one.
+    static engine::Scene* getScene();
+    static void setScene(engine::Scene* scene);
+    // On a main or game scene only: the previous play field leaves its parent and is released,
+    // and a fresh one is made, kept and added to the current scene behind everything else.
+    // Nothing happens for other scene kinds or without a current scene.
+    void createGameView();
 
     SceneManager(const SceneManager&) = delete;
     SceneManager& operator=(const SceneManager&) = delete;
 
 private:
     SceneManager() = default;
-    ~SceneManager() override = default;
+    ~SceneManager() override;
 
     SceneType m_sceneType = SceneType::NONE;
+    engine::Scene* m_scene = nullptr;
     // Retained until the next scene's view replaces it.
-    engine::RefPtr<engine::Node> m_gameView;
+    engine::RefPtr<GameView> m_gameView;
 };
