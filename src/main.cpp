@@ -13,6 +13,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Settings.h"
+#include "host/AssetKey.h"
 #include "host/Security.h"
 
 #include <SDL.h>
@@ -33,9 +34,13 @@ bool hasDisplay() {
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-int runHeadless(engine::ApplicationDelegate& app, const LaunchOptions& options) {
+// A bot's run ends by itself; this only stops one that would go on for more than an hour.
+constexpr std::int64_t kBotRunFrameLimit = 60 * 60 * 60;
+
+int runHeadless(DevAppDelegate& app, const LaunchOptions& options) {
     engine::HeadlessOptions headless;
-    headless.maxFrames = options.frames >= 0 ? options.frames : 600;
+    const std::int64_t defaultFrames = options.bot && !options.devScene ? kBotRunFrameLimit : 600;
+    headless.maxFrames = options.frames >= 0 ? options.frames : defaultFrames;
     headless.screenshotPath = options.screenshotPath;
     headless.screenshotFrame = options.screenshotFrame;
     if (options.windowWidth > 0) {
@@ -48,6 +53,7 @@ int runHeadless(engine::ApplicationDelegate& app, const LaunchOptions& options) 
                                       return !engine::SdlScreenshot::capture(list, design, w, h, path).empty();
                                   });
     const int code = runner.run();
+    app.finish();
     if (code == 0 && !options.screenshotPath.empty()) {
         std::printf("screenshot written to %s\n", options.screenshotPath.c_str());
     }
@@ -80,20 +86,38 @@ int main(int argc, char** argv) {
         }
         files->setWritablePath(options.dataDir);
     }
-    engine::Random::getInstance()->seed(options.seed ? *options.seed : static_cast<std::uint64_t>(std::time(nullptr)));
+    const std::uint64_t seed = options.seed ? *options.seed : static_cast<std::uint64_t>(std::time(nullptr));
+    engine::Random::getInstance()->seed(seed);
 
     // The desktop stands in for the app's Java side: protected text goes through the bridge.
     if (!host::registerSecurity()) {
         engine::Log::error("protected text is not available");
     }
 
-    DevAppDelegate app;
-    int code = 0;
     bool headless = options.headless;
-    if (!headless && !hasDisplay()) {
-        std::fprintf(stderr, "tuk: no display found, running headless (%lld frames)\n",
-                     static_cast<long long>(options.frames >= 0 ? options.frames : 600));
+    const bool noDisplay = !headless && !hasDisplay();
+    if (noDisplay) {
         headless = true;
+    }
+    DevLaunch launch;
+    launch.devScene = options.devScene;
+    launch.boost = options.boost;
+    launch.assetKey = host::assetKey();
+    if (options.bot) {
+        Bot::Options bot;
+        bot.reactionTime = options.botReaction;
+        bot.missRate = options.botMiss;
+        bot.drawRate = options.botDraw;
+        bot.seed = seed;
+        launch.bot = bot;
+        // Headless, the bot plays one run and reports it; in a window it reports every run.
+        launch.singleRun = headless;
+        launch.printSummaries = true;
+    }
+    DevAppDelegate app(launch);
+    int code = 0;
+    if (noDisplay) {
+        std::fprintf(stderr, "tuk: no display found, running headless\n");
     }
     if (headless) {
         code = runHeadless(app, options);

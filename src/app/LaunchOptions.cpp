@@ -27,7 +27,12 @@ const char* LaunchOptions::usage() {
            "  --headless             run without a window or sound device\n"
            "  --frames N             stop after N frames\n"
            "  --seed S               seed of the random generator (a run with the same seed and input repeats)\n"
-           "  --bot                  let the bot play one run (with --headless: print its summary)\n"
+           "  --bot                  let the bot play (with --headless: one run, then print its summary)\n"
+           "  --bot-reaction S       seconds between the bot's presses (default 0.25)\n"
+           "  --bot-miss P           the bot's chance per press of a losing sign, 0 to 1 (default 0.01)\n"
+           "  --bot-draw P           the bot's chance per press of a draw, 0 to 1 (default 0.04)\n"
+           "  --boost N              start the run with a boost gift of N points\n"
+           "  --dev-scene            open the developer test scene instead of a run\n"
            "  --screenshot FILE      write a PNG of the frame given by --screenshot-frame (default: the last)\n"
            "  --screenshot-frame N   the frame to capture\n"
            "  --data-dir DIR         where settings and records are stored (default: $XDG_DATA_HOME/tuk)\n"
@@ -56,6 +61,35 @@ bool LaunchOptions::parse(const std::vector<std::string>& args, LaunchOptions& o
             out.help = true;
         } else if (flag == "--bot") {
             out.bot = true;
+        } else if (flag == "--dev-scene") {
+            out.devScene = true;
+        } else if (flag == "--bot-reaction" || flag == "--bot-miss" || flag == "--bot-draw") {
+            if (!value(v)) {
+                return false;
+            }
+            const bool isChance = flag != "--bot-reaction";
+            const float limit = isChance ? 1.f : 60.f;
+            float number = 0.f;
+            if (!parseNumber(v, number) || !(number >= 0.f && number <= limit)) {
+                error = flag + (isChance ? " needs a chance from 0 to 1" : " needs seconds from 0 to 60") +
+                        ", not '" + v + "'";
+                return false;
+            }
+            if (flag == "--bot-reaction") {
+                out.botReaction = number;
+            } else if (flag == "--bot-miss") {
+                out.botMiss = number;
+            } else {
+                out.botDraw = number;
+            }
+        } else if (flag == "--boost") {
+            if (!value(v)) {
+                return false;
+            }
+            if (!parseNumber(v, out.boost) || out.boost < 0) {
+                error = "--boost needs a whole number >= 0, not '" + v + "'";
+                return false;
+            }
         } else if (flag == "--fullscreen") {
             out.fullscreen = true;
         } else if (flag == "--frames") {
@@ -116,6 +150,10 @@ bool LaunchOptions::parse(const std::vector<std::string>& args, LaunchOptions& o
             error = "unknown option '" + flag + "' (see --help)";
             return false;
         }
+    }
+    if (out.botMiss + out.botDraw > 1.f) {
+        error = "--bot-miss and --bot-draw add up to more than 1";
+        return false;
     }
     return true;
 }

@@ -10,6 +10,11 @@ struct LaunchOptions {
     bool headless = false;
     bool help = false;
     bool bot = false;
+    bool devScene = false;             // the developer test scene instead of a run
+    int boost = 0;                     // the run starts with a boost gift of this score (0: none)
+    float botReaction = 0.25f;         // seconds from one press of the bot to the next
+    float botMiss = 0.01f;             // the bot's chance per press of pressing the losing sign
+    float botDraw = 0.04f;             // the bot's chance per press of pressing the block's own sign
     std::int64_t frames = -1;          // stop after this many frames (-1: play until closed)
     std::optional<std::uint64_t> seed; // the shared random generator's seed
     std::string screenshotPath;
@@ -21,6 +26,7 @@ struct LaunchOptions {
     bool fullscreen = false;
 
     // Fills `out` or returns false with a one-line message in `error`.
-    [[nodiscard]] static bool parse(const std::vector<std::string>& args, LaunchOptions& out, std::string& error);
+    [[nodiscard]] static bool parse(const std::vector<std::string>& args, LaunchOptions& out,
+                                    std::string& error);
     static const char* usage();
 };

@@ -50,8 +50,8 @@ protected:
 
 TEST_F(TukProgram, HeadlessScreenshotShowsTheScene) {
     const fs::path png = m_dir / "out.png";
-    const Result r = runTuk("--headless --frames 120 --data-dir " + (m_dir / "data").string() + " --screenshot " +
-                            png.string());
+    const Result r = runTuk("--headless --dev-scene --frames 120 --data-dir " + (m_dir / "data").string() +
+                            " --screenshot " + png.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     SDL_Surface* loaded = IMG_Load(png.string().c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
