@@ -113,11 +113,11 @@ void Bot::update(float dt) {
     }
 }
 
-TUKType Bot::chooseSign(TUKType block, float roll) const {
-    if (roll < m_options.missRate) {
+TUKType Bot::chooseSign(const Options& options, TUKType block, float roll) {
+    if (roll < options.missRate) {
         return losingSign(block);
     }
-    if (roll < m_options.missRate + m_options.drawRate) {
+    if (roll < options.missRate + options.drawRate) {
         return block;
     }
     return TUKRule::getWinningType(block);
@@ -142,7 +142,7 @@ TUKButton* Bot::chooseButton() {
     if (!first) {
         return nullptr;
     }
-    const TUKType sign = chooseSign(first->getType(), m_random.nextFloat());
+    const TUKType sign = chooseSign(m_options, first->getType(), m_random.nextFloat());
     for (const auto& button : buttons) {
         if (button->getType() == sign) {
             return button.get();

@@ -58,8 +58,8 @@ public:
     // The touch reaches whatever listens there first, which need not be the button.
     static void press(const engine::Node* button);
 
-    // The sign the bot presses against a block of `block` for a draw `roll` in [0, 1).
-    TUKType chooseSign(TUKType block, float roll) const;
+    // The sign a bot with those chances presses against `block` for a draw `roll` in [0, 1).
+    static TUKType chooseSign(const Options& options, TUKType block, float roll);
     int getPressCount() const { return m_pressCount; }
     const Options& getOptions() const { return m_options; }
 
