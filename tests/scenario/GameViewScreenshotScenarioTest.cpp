@@ -1,0 +1,101 @@
+// Pictures of a run at four moments (normal play, a draw, fever mode, the boost), rendered
+// headless from the frame's draw list. They go to a temporary folder, or to the folder named by
+// TUK_SCREENSHOT_DIR (how docs/screenshots is made:
+// TUK_SCREENSHOT_DIR=docs/screenshots build/dev/tests/tuk_tests_scenario --gtest_filter='*Screenshot*').
+
+#include "GameViewScenarioSupport.h"
+
+#include "engine/backends/sdl/SdlScreenshot.h"
+
+#include <set>
+
+using namespace scenario;
+
+namespace {
+
+class RunScreenshots : public RunScenario {
+protected:
+    void SetUp() override {
+        RunScenario::SetUp();
+        const char* dir = std::getenv("TUK_SCREENSHOT_DIR");
+        m_out = dir && *dir ? std::string(dir) : m_dir + "/shots";
+        std::filesystem::create_directories(m_out);
+    }
+
+    // Renders the current frame, writes <name>.png and keeps its pixels.
+    std::vector<std::uint8_t> shoot(const std::string& name) {
+        engine::Director* director = engine::Director::getInstance();
+        director->render();
+        engine::SdlScreenshot shot(360, 640); // half size keeps the pictures small in the repository
+        EXPECT_TRUE(shot.isValid());
+        EXPECT_TRUE(shot.render(director->getDrawList(), director->getDesignSize()));
+        EXPECT_TRUE(shot.savePng(m_out + "/" + name + ".png")) << name;
+        return shot.getPixels();
+    }
+
+    std::string m_out;
+};
+
+std::size_t colourCount(const std::vector<std::uint8_t>& rgba) {
+    std::set<std::uint32_t> colours;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4 * 97) {
+        colours.insert(rgba[i] | rgba[i + 1] << 8 | rgba[i + 2] << 16);
+    }
+    return colours.size();
+}
+
+// Share of pixels whose colour differs clearly between two pictures of the same size.
+double changedShare(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    if (a.size() != b.size() || a.empty()) {
+        return 0.0;
+    }
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i + 3 < a.size(); i += 4) {
+        const int d = std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]);
+        changed += d > 48;
+    }
+    return static_cast<double>(changed) / static_cast<double>(a.size() / 4);
+}
+
+TEST_F(RunScreenshots, NormalPlayADrawFeverModeAndTheBoost) {
+    startRun();
+    for (int i = 0; i < 12; ++i) {
+        pressToWin();
+        stepFrames(8);
+    }
+    stepFrames(framesFor(0.6f)); // the tap hint is back
+    const auto normal = shoot("normal");
+
+    press(button(signFor(DRAW)));
+    stepFrames(framesFor(0.12f));
+    const auto draw = shoot("draw");
+
+    stepFrames(framesFor(0.5f));
+    for (int i = 0; i < 200 && game()->getGameMode() == NORMAL; ++i) {
+        pressToWin();
+        stepFrames(2);
+    }
+    ASSERT_EQ(game()->getGameMode(), FEVER);
+    stepFrames(framesFor(0.4f));
+    press(button(ROCK_N_ROLL, 1));
+    stepFrames(3);
+    const auto fever = shoot("fever");
+
+    // A fresh run with a boost gift, caught while the score rolls.
+    engine::Director::destroyInstance();
+    m_app.reset();
+    startRun(120);
+    stepFrames(framesFor(1.6f));
+    ASSERT_TRUE(game()->isBoosting());
+    const auto boost = shoot("boost");
+
+    for (const auto* picture : {&normal, &draw, &fever, &boost}) {
+        EXPECT_GT(colourCount(*picture), 50u);
+    }
+    // Each moment looks different from normal play, not just by a digit of the score.
+    EXPECT_GT(changedShare(normal, draw), 0.002);
+    EXPECT_GT(changedShare(normal, fever), 0.2);
+    EXPECT_GT(changedShare(normal, boost), 0.05);
+}
+
+} // namespace
