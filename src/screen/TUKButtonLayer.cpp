@@ -11,33 +11,27 @@
 
 namespace {
 
+// x = widthShare * window width + offset, at the buttons' common height.
 struct ButtonPlace {
     TUKType type;
     engine::Vec2 anchor;
-    // x from the left edge when the anchor is on the left, from the right edge when it is on
-    // the right; the centre of the window otherwise.
-    float margin;
+    float widthShare;
+    float offset;
 };
 
 const ButtonPlace kSignButtons[] = {
-    {ROCK, {0.f, 0.5f}, TUKButtonLayer::kSignButtonMargin},
-    {PAPER, {0.5f, 0.5f}, 0.f},
-    {SCISSORS, {1.f, 0.5f}, TUKButtonLayer::kSignButtonMargin},
+    {ROCK, {0.f, 0.5f}, 0.f, TUKButtonLayer::kSignButtonMargin},
+    {PAPER, {0.5f, 0.5f}, 0.5f, 0.f},
+    {SCISSORS, {1.f, 0.5f}, 1.f, -TUKButtonLayer::kSignButtonMargin},
 };
 
 const ButtonPlace kFeverButtons[] = {
-    {ROCK_N_ROLL, {0.f, 0.5f}, TUKButtonLayer::kFeverButtonMargin},
-    {ROCK_N_ROLL, {1.f, 0.5f}, TUKButtonLayer::kFeverButtonMargin},
+    {ROCK_N_ROLL, {0.f, 0.5f}, 0.f, TUKButtonLayer::kFeverButtonMargin},
+    {ROCK_N_ROLL, {1.f, 0.5f}, 1.f, -TUKButtonLayer::kFeverButtonMargin},
 };
 
 engine::Vec2 placeOf(const ButtonPlace& place, float winWidth) {
-    float x = winWidth / 2.f;
-    if (place.anchor.x == 0.f) {
-        x = place.margin;
-    } else if (place.anchor.x == 1.f) {
-        x = winWidth - place.margin;
-    }
-    return {x, TUKButtonLayer::kButtonY};
+    return {place.widthShare * winWidth + place.offset, TUKButtonLayer::kButtonY};
 }
 
 } // namespace
@@ -107,6 +101,7 @@ bool TUKButtonLayer::initFeverButtons() {
     engine::Node* container = addContainer(FEVER);
     const float width = getContentSize().width;
     int index = 0;
+    TUKButton* left = nullptr;
     for (const ButtonPlace& place : kFeverButtons) {
         engine::RefPtr<TUKButton> button = TUKButton::create(place.type);
         if (!button) {
@@ -117,10 +112,13 @@ bool TUKButtonLayer::initFeverButtons() {
         container->addChild(button);
         m_buttons.push_back(button);
         button->setOnClickListener([this, index](engine::Node*) { onClickFeverButton(index); });
+        if (index == 0) {
+            left = button.get();
+        }
         ++index;
     }
-    // The fever picture faces right; the left button shows it facing the other way.
-    m_buttons[m_buttons.size() - 2]->getImage()->setFlippedX(true);
+    // The fever picture faces one way; the left button shows it mirrored.
+    left->getImage()->setFlippedX(true);
     return true;
 }
 
