@@ -307,8 +307,11 @@ void GameView::drawBlock(TUKBlock* block) {
         move->setTag(kKnockBackActionTag);
         man->runAction(move.get());
     });
-    if (m_buttonLayer) {
-        m_buttonLayer->touchLocked(m_gameManager->getConfig()->getTimeInfo().drawDelay);
+    // The layer takes a lock of no time as "until further notice", which after a draw would
+    // end the run's input for good: a draw delay of 0 (or less) locks nothing.
+    const float delay = m_gameManager->getConfig()->getTimeInfo().drawDelay;
+    if (m_buttonLayer && delay > 0.f) {
+        m_buttonLayer->touchLocked(delay);
     }
 }
 

@@ -188,5 +188,19 @@ TEST_F(GameViewTest, APauseHoldsTheWholeFieldIncludingTheFeverTimer) {
     EXPECT_LT(view->getTimeBar()->getTimePoint(), points);
 }
 
+TEST_F(GameViewTest, ADrawDelayOfNothingLocksNothing) {
+    GameView* view = startRun();
+    TimeInfo time = game()->getConfig()->getTimeInfo();
+    time.drawDelay = 0.f;
+    game()->getConfig()->setTimeInfo(time);
+    view->getButtonLayer()->onClickNormalButton(first(view));
+    EXPECT_EQ(game()->getDrawCount(), 1);
+    for (const auto& button : view->getButtonLayer()->getButtons()) {
+        EXPECT_TRUE(button->isTouchEnabled());
+    }
+    win(view);
+    EXPECT_EQ(game()->getScore(), 1);
+}
+
 } // namespace
 } // namespace screen_test
