@@ -332,4 +332,4 @@ BENCHMARK(BM_GameViewFeverFrame);
 BENCHMARK(BM_HandBuiltFeverFrame);
 BENCHMARK(BM_AllocationsPerWinningTap);
 BENCHMARK(BM_AllocationsPerIdleFrame);
-BENCHMARK(BM_HeadlessBotRun)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_HeadlessBotRun)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();

@@ -82,7 +82,7 @@ bool DevAppDelegate::applicationDidFinishLaunching() {
 
 void DevAppDelegate::onRunOver(const RunSummary& summary) {
     m_lastSummary = summary;
-    if (m_launch.printSummaries || m_launch.singleRun) {
+    if (m_launch.printSummaries) {
         std::printf("%s\n", summary.toString().c_str());
         std::fflush(stdout);
     }
@@ -97,8 +97,10 @@ void DevAppDelegate::finish() {
     }
     if (DevRunScene* run = currentRun()) {
         m_lastSummary = run->getSummary();
-        std::printf("%s\n", m_lastSummary->toString().c_str());
-        std::fflush(stdout);
+        if (m_launch.printSummaries) {
+            std::printf("%s\n", m_lastSummary->toString().c_str());
+            std::fflush(stdout);
+        }
     }
 }
 

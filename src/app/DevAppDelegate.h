@@ -19,7 +19,7 @@ struct DevLaunch {
     std::optional<Bot::Options> bot;
     // The score of the boost gift a run starts with (0: no gift).
     int boost = 0;
-    // One run only: its summary goes to stdout and the program ends with it.
+    // One run only: the program ends with it.
     bool singleRun = false;
     // Every run's summary goes to stdout.
     bool printSummaries = false;
@@ -46,7 +46,8 @@ public:
 
     // The summary of the last run that ended.
     const std::optional<RunSummary>& getLastSummary() const { return m_lastSummary; }
-    // Ends a single run that was stopped before its loss: prints its summary, marked unfinished.
+    // Ends a single run that was stopped before its loss: its summary is kept (and printed when
+    // summaries are), marked unfinished.
     void finish();
 
 private:

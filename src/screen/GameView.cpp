@@ -430,10 +430,6 @@ void GameView::onBoostStart() {
     }
     const GiftRewardItem item = m_gameManager->getBoostItem();
     RefPtr<engine::SkeletonAnimation> boost = makeSkeleton(kBoostSkeleton);
-    if (!boost) {
-        m_gameManager->onBoostEnd();
-        return;
-    }
     addChild(boost, kBoostZOrder);
     zanfir::ZFSpineHelper::clearAnimation(boost.get(), kClearAnimation);
     GameManager* manager = m_gameManager;

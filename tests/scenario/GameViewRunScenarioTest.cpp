@@ -74,8 +74,8 @@ TEST_P(FirstTap, OnlyATapThatDoesNotLoseStartsTheClockAndItActsInTheFrameOfThePr
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Results, FirstTap, ::testing::Values(WIN, DRAW, LOSE), [](const auto& info) {
-    return std::string(info.param == WIN ? "Win" : info.param == DRAW ? "Draw" : "Lose");
+INSTANTIATE_TEST_SUITE_P(Results, FirstTap, ::testing::Values(WIN, DRAW, LOSE), [](const auto& test) {
+    return std::string(test.param == WIN ? "Win" : test.param == DRAW ? "Draw" : "Lose");
 });
 
 class Loss : public RunScenario, public ::testing::WithParamInterface<bool> {};
@@ -119,8 +119,8 @@ TEST_P(Loss, ALosingTapOrAnEmptyGaugeEndsPlayAndEveryPartReacts) {
     EXPECT_TRUE(run()->getSummary().finished);
 }
 
-INSTANTIATE_TEST_SUITE_P(Causes, Loss, ::testing::Bool(), [](const auto& info) {
-    return std::string(info.param ? "LosingTap" : "EmptyGauge");
+INSTANTIATE_TEST_SUITE_P(Causes, Loss, ::testing::Bool(), [](const auto& test) {
+    return std::string(test.param ? "LosingTap" : "EmptyGauge");
 });
 
 TEST_F(RunScenario, FeverTurnsTheColumnAndTheButtonsAndEndsOnItsTimer) {
