@@ -34,6 +34,11 @@
 #include <new>
 
 // --- Counting allocator ---------------------------------------------------------------------
+// The replacements below pair malloc with free; GCC, inlining them into this file's own
+// containers, takes the pair for a mismatch.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 
 namespace {
 std::atomic<bool> g_counting{false};
