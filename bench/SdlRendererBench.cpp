@@ -89,6 +89,8 @@ public:
 
     // False with the reason in `error`.
     bool open(std::string& error) {
+        // Ctrl-C and kill must stop the bench: SDL would turn them into a quit event nobody reads.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
         // Naming a driver turns SDL's batching off unless asked for; the game names none and gets
         // it, so the bench asks for it to draw the way the game does.
