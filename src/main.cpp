@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
         window.width = options.windowWidth;
         window.height = options.windowHeight;
         window.fullscreen = options.fullscreen;
+        window.fpsLog = options.fpsLog;
         window.maxFrames = options.frames;
         window.screenshotPath = options.screenshotPath;
         window.screenshotFrame = options.screenshotFrame;
