@@ -30,7 +30,20 @@ bool hasDisplay() {
     }
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 && *x11) || (wayland && *wayland);
+    if (!(x11 && *x11) && !(wayland && *wayland)) {
+        return false;
+    }
+    // A display named but not reachable (a stale DISPLAY) counts as none; so does SDL falling
+    // back to a driver without a window on screen.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return false;
+    }
+    const std::string used = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (used == "x11" || used == "wayland") {
+        return true;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
 }
 
 int runHeadless(engine::ApplicationDelegate& app, const LaunchOptions& options) {
