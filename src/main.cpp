@@ -31,7 +31,20 @@ bool hasDisplay() {
     }
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 && *x11) || (wayland && *wayland);
+    if (!(x11 && *x11) && !(wayland && *wayland)) {
+        return false;
+    }
+    // A display named but not reachable (a stale DISPLAY) counts as none; so does SDL falling
+    // back to a driver without a window on screen.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return false;
+    }
+    const std::string used = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (used == "x11" || used == "wayland") {
+        return true;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
 }
 
 // A bot's run ends by itself; this only stops one that would go on for more than an hour.
@@ -126,6 +139,7 @@ int main(int argc, char** argv) {
         window.width = options.windowWidth;
         window.height = options.windowHeight;
         window.fullscreen = options.fullscreen;
+        window.fpsLog = options.fpsLog;
         window.maxFrames = options.frames;
         window.screenshotPath = options.screenshotPath;
         window.screenshotFrame = options.screenshotFrame;

@@ -39,6 +39,7 @@ const char* LaunchOptions::usage() {
            "  --assets DIR           the assets folder (default: the one the game was built with)\n"
            "  --window WxH           window size in pixels (default: 85 % of the screen height, 9:16)\n"
            "  --fullscreen           start in fullscreen (F11 toggles)\n"
+           "  --fps                  log frames shown and game steps per second, once a second (window)\n"
            "  --help                 show this text\n";
 }
 
@@ -92,6 +93,8 @@ bool LaunchOptions::parse(const std::vector<std::string>& args, LaunchOptions& o
             }
         } else if (flag == "--fullscreen") {
             out.fullscreen = true;
+        } else if (flag == "--fps") {
+            out.fpsLog = true;
         } else if (flag == "--frames") {
             if (!value(v)) {
                 return false;

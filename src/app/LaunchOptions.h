@@ -24,6 +24,7 @@ struct LaunchOptions {
     int windowWidth = 0; // 0: fitted to the screen
     int windowHeight = 0;
     bool fullscreen = false;
+    bool fpsLog = false; // in a window: log frames shown and game steps per second, once a second
 
     // Fills `out` or returns false with a one-line message in `error`.
     [[nodiscard]] static bool parse(const std::vector<std::string>& args, LaunchOptions& out,

@@ -14,7 +14,7 @@ TEST(LaunchOptions, ReadsEveryFlag) {
     std::string error;
     ASSERT_TRUE(LaunchOptions::parse({"--headless", "--frames", "120", "--seed", "42", "--screenshot", "out.png",
                                       "--screenshot-frame", "60", "--data-dir", "/tmp/d", "--window", "450x800",
-                                      "--fullscreen", "--bot"},
+                                      "--fullscreen", "--bot", "--fps"},
                                      o, error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -28,6 +28,7 @@ TEST(LaunchOptions, ReadsEveryFlag) {
     EXPECT_EQ(o.windowHeight, 800);
     EXPECT_TRUE(o.fullscreen);
     EXPECT_TRUE(o.bot);
+    EXPECT_TRUE(o.fpsLog);
 }
 
 TEST(LaunchOptions, RefusesBadInputWithAMessage) {

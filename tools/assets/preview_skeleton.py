@@ -62,11 +62,13 @@ def pose_svg(doc, atlas, anim_name, t, W, H):
     bones = {}
     for b in doc['bones']:
         tl = anim.get('bones', {}).get(b['name'], {})
-        x, y = sample(tl.get('translate'), t, ('x', 'y'), (b.get('x', 0), b.get('y', 0)))
-        (r,) = sample(tl.get('rotate'), t, ('value',), (b.get('rotation', 0),))
-        sx, sy = sample(tl.get('scale'), t, ('x', 'y'), (b.get('scaleX', 1), b.get('scaleY', 1)))
-        if 'translate' not in tl:
-            x, y = b.get('x', 0), b.get('y', 0)
+        # As the format defines them: translate and rotate add to the setup pose, scale multiplies it.
+        dx, dy = sample(tl.get('translate'), t, ('x', 'y'), (0, 0))
+        (dr,) = sample(tl.get('rotate'), t, ('value',), (0,))
+        ks, ky = sample(tl.get('scale'), t, ('x', 'y'), (1, 1))
+        x, y = b.get('x', 0) + dx, b.get('y', 0) + dy
+        r = b.get('rotation', 0) + dr
+        sx, sy = b.get('scaleX', 1) * ks, b.get('scaleY', 1) * ky
         local = f'translate({x},{y}) rotate({r}) scale({sx},{sy})'
         parent = bones.get(b.get('parent'), '')
         bones[b['name']] = (parent + ' ' + local).strip()

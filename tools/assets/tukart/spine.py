@@ -108,6 +108,22 @@ class Animation:
         return out
 
 
+def _offsets_from_setup(keys, setup):
+    """Translate keys are written here as positions, but the format adds a translate key to the
+    bone's setup position: store each key (and its bezier values) as the offset from the setup."""
+    sx, sy = setup
+    if not sx and not sy:
+        return
+    for key in keys:
+        key['x'] = _num(key['x'] - sx)
+        key['y'] = _num(key['y'] - sy)
+        curve = key.get('curve')
+        if isinstance(curve, list) and len(curve) == 8:
+            # per channel: time, value, time, value of the two control points
+            for i, base in ((1, sx), (3, sx), (5, sy), (7, sy)):
+                curve[i] = _num(curve[i] - base)
+
+
 def _channels(colour):
     return tuple(int(colour[i:i + 2], 16) / 255 for i in range(0, 8, 2))
 
@@ -246,7 +262,14 @@ class Skeleton:
         }
         if self.events:
             doc['events'] = {e: {} for e in sorted(self.events)}
-        doc['animations'] = {n: a.to_json() for n, a in self.animations.items()}
+        setup = {b['name']: (b.get('x', 0), b.get('y', 0)) for b in self.bones}
+        doc['animations'] = {}
+        for n, a in self.animations.items():
+            anim = a.to_json()
+            for bone, timelines in anim.get('bones', {}).items():
+                if 'translate' in timelines:
+                    _offsets_from_setup(timelines['translate'], setup[bone])
+            doc['animations'][n] = anim
         digest = hashlib.sha1(json.dumps(doc, sort_keys=True).encode()).digest()
         doc['skeleton']['hash'] = base64.b64encode(digest)[:11].decode()
         with open(os.path.join(ASSETS, 'anims', self.name + '.json'), 'w') as f:

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -26,6 +27,45 @@ void defaultWindowSize(int& w, int& h) {
     h = std::max(320, static_cast<int>(usable.h * 0.85));
     w = h * 9 / 16;
 }
+
+// Counts presents and game steps over windows of at least one second and logs each window:
+// the displayed rate can follow the display while the step rate must stay at 60. Steps are whole,
+// so one window may hold a step more or less than the next; the rate since the start evens that out.
+class FrameRateMeter {
+public:
+    explicit FrameRateMeter(Uint64 start) : m_start(start), m_windowStart(start), m_lastPresent(start) {}
+
+    void presented(Uint64 now, int steps) {
+        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        m_longest = std::max(m_longest, static_cast<double>(now - m_lastPresent) / frequency);
+        m_lastPresent = now;
+        ++m_frames;
+        m_steps += steps;
+        m_totalSteps += steps;
+        const double span = static_cast<double>(now - m_windowStart) / frequency;
+        if (span < 1.0) {
+            return;
+        }
+        const double sinceStart = static_cast<double>(now - m_start) / frequency;
+        Log::info("fps: %.1f frames/s shown, %.1f game steps/s (%.2f since start), frame time avg %.2f ms, "
+                  "max %.2f ms",
+                  m_frames / span, m_steps / span, static_cast<double>(m_totalSteps) / sinceStart,
+                  span * 1000.0 / m_frames, m_longest * 1000.0);
+        m_windowStart = now;
+        m_frames = 0;
+        m_steps = 0;
+        m_longest = 0.0;
+    }
+
+private:
+    Uint64 m_start;
+    Uint64 m_windowStart;
+    Uint64 m_lastPresent;
+    int m_frames = 0;
+    int m_steps = 0;
+    std::int64_t m_totalSteps = 0;
+    double m_longest = 0.0;
+};
 
 } // namespace
 
@@ -276,6 +316,13 @@ int SdlApplication::run() {
     }
     s.drawer = std::make_unique<SdlDrawListRenderer>(s.renderer);
     s.updateFrameSize();
+    if (s.options.fpsLog) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(s.renderer, &info) == 0) {
+            Log::info("fps: renderer %s, vsync %s", info.name,
+                      (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 ? "on" : "off");
+        }
+    }
 
     if (!s.delegate.applicationDidFinishLaunching()) {
         return 1;
@@ -287,6 +334,10 @@ int SdlApplication::run() {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     std::int64_t steps = 0;
     bool screenshotDone = s.options.screenshotPath.empty();
+    std::optional<FrameRateMeter> meter;
+    if (s.options.fpsLog) {
+        meter.emplace(last);
+    }
 
     while (!director->isEndRequested()) {
         SDL_Event e;
@@ -302,9 +353,11 @@ int SdlApplication::run() {
             due = 0;
             SDL_Delay(16); // stopped loop: wait for the window to come back without spinning
         }
+        int stepped = 0;
         for (int i = 0; i < due && !director->isEndRequested(); ++i) {
             director->update(static_cast<float>(stepper.getStep()));
             ++steps;
+            ++stepped;
             if (s.options.maxFrames >= 0 && steps >= s.options.maxFrames) {
                 director->end();
             }
@@ -317,6 +370,9 @@ int SdlApplication::run() {
             screenshotDone = s.saveScreenshot();
         }
         SDL_RenderPresent(s.renderer);
+        if (meter) {
+            meter->presented(SDL_GetPerformanceCounter(), stepped);
+        }
         if (!s.options.vsync) {
             SDL_Delay(1);
         }

@@ -19,6 +19,9 @@ struct WindowOptions {
     std::int64_t maxFrames = -1; // stop after this many game steps (-1: run until closed)
     std::string screenshotPath;  // written at screenshotFrame (or the last frame)
     std::int64_t screenshotFrame = -1;
+    // Once a second, log the frames presented and the game steps run in that second, with the
+    // average and longest time between presents: how well the loop keeps its rate.
+    bool fpsLog = false;
 };
 
 class SdlApplication {
