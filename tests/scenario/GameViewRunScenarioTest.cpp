@@ -92,6 +92,12 @@ TEST_P(Loss, ALosingTapOrAnEmptyGaugeEndsPlayAndEveryPartReacts) {
             stepFrames(1);
         }
         EXPECT_EQ(gauge()->getTimePoint(), 0.f);
+        // The dark cloud has come down with the gauge, fully dark, over the dead line.
+        const DarkCloud* cloud = view()->getDarkCloud();
+        EXPECT_NEAR(cloud->getCloud()->getPositionY(), cloud->getBottom(), 1.f); // it follows a frame behind
+        EXPECT_EQ(cloud->getCloud()->getOpacity(), 255);
+        EXPECT_TRUE(cloud->getDeadLine()->isVisible());
+        EXPECT_EQ(cloud->getDeadLine()->getOpacity(), 255);
     }
     ASSERT_TRUE(game()->isPreGameOver());
     // Every listener has reacted in that frame.
