@@ -14,7 +14,8 @@ TEST(LaunchOptions, ReadsEveryFlag) {
     std::string error;
     ASSERT_TRUE(LaunchOptions::parse({"--headless", "--frames", "120", "--seed", "42", "--screenshot", "out.png",
                                       "--screenshot-frame", "60", "--data-dir", "/tmp/d", "--window", "450x800",
-                                      "--fullscreen", "--bot", "--fps"},
+                                      "--fullscreen", "--bot", "--fps", "--dev-scene", "--boost", "50",
+                                      "--bot-reaction", "0.5", "--bot-miss", "0.1", "--bot-draw", "0.2"},
                                      o, error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -29,6 +30,11 @@ TEST(LaunchOptions, ReadsEveryFlag) {
     EXPECT_TRUE(o.fullscreen);
     EXPECT_TRUE(o.bot);
     EXPECT_TRUE(o.fpsLog);
+    EXPECT_TRUE(o.devScene);
+    EXPECT_EQ(o.boost, 50);
+    EXPECT_FLOAT_EQ(o.botReaction, 0.5f);
+    EXPECT_FLOAT_EQ(o.botMiss, 0.1f);
+    EXPECT_FLOAT_EQ(o.botDraw, 0.2f);
 }
 
 TEST(LaunchOptions, RefusesBadInputWithAMessage) {
@@ -43,6 +49,11 @@ TEST(LaunchOptions, RefusesBadInputWithAMessage) {
         {{"--window", "10x10"}, "--window"},
         {{"--screenshot", ""}, "--screenshot"},
         {{"--screenshot-frame", "x"}, "--screenshot-frame"},
+        {{"--boost", "-5"}, "--boost"},
+        {{"--bot-reaction", "61"}, "--bot-reaction"},
+        {{"--bot-miss", "1.5"}, "--bot-miss"},
+        {{"--bot-draw", "nan"}, "--bot-draw"},
+        {{"--bot-miss", "0.6", "--bot-draw", "0.6"}, "add up"},
     };
     for (const auto& c : cases) {
         LaunchOptions o;
