@@ -116,6 +116,11 @@ int main(int argc, char** argv) {
     launch.devScene = options.devScene;
     launch.boost = options.boost;
     launch.assetKey = host::assetKey();
+    // Without a display the demo is the bot playing one run, so the player sees what happened.
+    const bool demoBot = noDisplay && !options.devScene && !options.bot;
+    if (demoBot) {
+        options.bot = true;
+    }
     if (options.bot) {
         Bot::Options bot;
         bot.reactionTime = options.botReaction;
@@ -130,7 +135,8 @@ int main(int argc, char** argv) {
     DevAppDelegate app(launch);
     int code = 0;
     if (noDisplay) {
-        std::fprintf(stderr, "tuk: no display found, running headless\n");
+        std::fprintf(stderr, "tuk: no display found, running headless%s\n",
+                     demoBot ? ": the bot plays one run" : "");
     }
     if (headless) {
         code = runHeadless(app, options);
