@@ -84,7 +84,17 @@ void TUKButton::onTouchEvent(TouchEventType event) {
 }
 
 void TUKButton::pulse() {
-    m_image->stopAllActions();
-    m_image->runAction(engine::Sequence::create(engine::ScaleTo::create(kPulseUpDuration, kPulseScale),
-                                                engine::ScaleTo::create(kPulseDownDuration, 1.f)));
+    // Built once and run again on every press: a press comes with every tap of a run.
+    if (!m_pulse) {
+        m_pulse = engine::Sequence::create(engine::ScaleTo::create(kPulseUpDuration, kPulseScale),
+                                           engine::ScaleTo::create(kPulseDownDuration, 1.f));
+    }
+    // Stopping the pulse alone keeps the picture's slot in the action manager (no reallocation);
+    // anything else running on the picture is stopped with it.
+    if (m_image->getNumberOfRunningActions() == 1 && m_pulse->getTarget()) {
+        m_image->stopAction(m_pulse.get());
+    } else {
+        m_image->stopAllActions();
+    }
+    m_image->runAction(m_pulse.get());
 }
