@@ -89,11 +89,12 @@ void TUKButton::pulse() {
         m_pulse = engine::Sequence::create(engine::ScaleTo::create(kPulseUpDuration, kPulseScale),
                                            engine::ScaleTo::create(kPulseDownDuration, 1.f));
     }
-    // Stopping the pulse alone keeps the picture's slot in the action manager (no reallocation);
-    // anything else running on the picture is stopped with it.
-    if (m_image->getNumberOfRunningActions() == 1 && m_pulse->getTarget()) {
+    // Stopping only what runs keeps the picture's slot in the action manager (stopping all drops
+    // it, and the next run rebuilds it).
+    const std::size_t running = m_image->getNumberOfRunningActions();
+    if (running == 1 && m_pulse->getTarget()) {
         m_image->stopAction(m_pulse.get());
-    } else {
+    } else if (running > 0) {
         m_image->stopAllActions();
     }
     m_image->runAction(m_pulse.get());
