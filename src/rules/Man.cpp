@@ -80,24 +80,37 @@ RefPtr<engine::Animation> Man::createAnimation(AnimationType type) const {
     return zanfir::ZFNodeUtils::createAnimation(m_character.idleAnims, kIdleFrameDelay);
 }
 
+engine::Animation* Man::animationFor(AnimationType type) {
+    // The picture plays a copy, so the frames of the current character are built once.
+    RefPtr<engine::Animation>& cached = type == ATTACK ? m_attackAnimation : m_idleAnimation;
+    if (!cached) {
+        cached = createAnimation(type);
+    }
+    return cached.get();
+}
+
 void Man::setAnimation(AnimationType type, bool run, std::function<void()> onFinished) {
+    zanfir::ZFAnimationSprite::FinishCallback finished;
+    if (onFinished) {
+        finished = [done = std::move(onFinished)](zanfir::ZFAnimationSprite*) { done(); };
+    }
+    playAnimation(type, run, std::move(finished));
+}
+
+void Man::playAnimation(AnimationType type, bool run,
+                        std::function<void(zanfir::ZFAnimationSprite*)> onFinished) {
     if (!m_image) {
         return;
     }
     m_image->stopAnimation();
-    RefPtr<engine::Animation> animation = createAnimation(type);
-    m_image->setAnimation(animation.get(), type == ATTACK ? 1 : zanfir::ZFAnimationSprite::kLoopForever);
+    m_image->setAnimation(animationFor(type), type == ATTACK ? 1 : zanfir::ZFAnimationSprite::kLoopForever);
     if (run) {
-        m_image->runAnimation([done = std::move(onFinished)](zanfir::ZFAnimationSprite*) {
-            if (done) {
-                done();
-            }
-        });
+        m_image->runAnimation(std::move(onFinished));
     }
 }
 
 void Man::runAttackAnimation() {
-    setAnimation(ATTACK, true, [this]() { setAnimation(IDLE, true, nullptr); });
+    playAnimation(ATTACK, true, [this](zanfir::ZFAnimationSprite*) { playAnimation(IDLE, true, {}); });
 }
 
 void Man::setManPosition(Position position) {
@@ -121,6 +134,8 @@ void Man::setManPosition(Position position) {
 
 void Man::setCharacter(const Character& character, bool resetNow) {
     m_character = character;
+    m_attackAnimation = nullptr;
+    m_idleAnimation = nullptr;
     if (resetNow) {
         reset();
     }

@@ -83,6 +83,9 @@ public:
     // Replaces the picture's animation: ATTACK plays once, IDLE loops. `onFinished` (optional)
     // runs when a started ATTACK ends.
     void setAnimation(AnimationType type, bool run, std::function<void()> onFinished);
+    void playAnimation(AnimationType type, bool run,
+                       std::function<void(zanfir::ZFAnimationSprite*)> onFinished);
+    engine::Animation* animationFor(AnimationType type);
     void runAttackAnimation();
     void setManPosition(Position position);
     bool isPositionLeft() const { return m_position == LEFT; }
@@ -141,6 +144,9 @@ private:
     GameManager* m_gameManager;
     Character m_character;
     engine::RefPtr<zanfir::ZFAnimationSprite> m_image;
+    // The frames of the current character, built on first use.
+    engine::RefPtr<engine::Animation> m_attackAnimation;
+    engine::RefPtr<engine::Animation> m_idleAnimation;
     Position m_position = LEFT;
     float m_feverPoint = 0.f;
     engine::RefPtr<engine::Sprite> m_feverGage;
