@@ -9,6 +9,7 @@
 // is in the scene; it leaves both when it exits. The death animation it adds to the running
 // scene is kept in removeNodes and removed on reset and exit.
 
+#include "engine/actions/Action.h"
 #include "engine/nodes/Animation.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
@@ -152,6 +153,7 @@ private:
     engine::RefPtr<engine::Sprite> m_feverGage;
     engine::RefPtr<engine::Sprite> m_feverGageFill;
     engine::RefPtr<engine::Sprite> m_feverGageFlash;
+    engine::RefPtr<engine::Action> m_feverGageBlink;
     std::vector<engine::RefPtr<engine::Node>> m_removeNodes;
     int m_attackCount = 0;
     int m_voiceIndex = 0;
