@@ -4,7 +4,8 @@
 // - heap allocations per winning tap in steady state (a counting allocator): in the tap itself
 //   and in the frames until the next one, next to those of a frame without a tap;
 // - whole bot runs: game seconds simulated per wall second, on one core.
-// Run: build/release/bench/GameViewBench
+// Run: build/release/bench/GameViewBench (TUK_TRACE_TAP_ALLOCS=1 prints to stderr the call stack
+// of every allocation in the first counted tap; addr2line turns the offsets into lines)
 
 #include "app/DevAppDelegate.h"
 #include "app/DevRunScene.h"
@@ -30,8 +31,10 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <execinfo.h>
 #include <filesystem>
 #include <new>
+#include <unistd.h>
 
 // --- Counting allocator ---------------------------------------------------------------------
 // The replacements below pair malloc with free; GCC, inlining them into this file's own
@@ -43,11 +46,20 @@
 namespace {
 std::atomic<bool> g_counting{false};
 std::atomic<std::size_t> g_allocations{0};
+std::atomic<bool> g_tracing{false};
 } // namespace
 
 void* operator new(std::size_t size) {
     if (g_counting.load(std::memory_order_relaxed)) {
         g_allocations.fetch_add(1, std::memory_order_relaxed);
+        if (g_tracing.exchange(false)) {
+            void* frames[24];
+            const int n = backtrace(frames, 24);
+            backtrace_symbols_fd(frames, n, 2);
+            static const char sep[] = "----\n";
+            (void)!write(2, sep, sizeof sep - 1);
+            g_tracing = true;
+        }
     }
     if (void* p = std::malloc(size ? size : 1)) {
         return p;
@@ -267,9 +279,13 @@ void BM_AllocationsPerWinningTap(benchmark::State& state) {
     for (auto _ : state) {
         TUKButton* button = Run::winningButton();
         g_allocations = 0;
+        static bool traced = false;
+        g_tracing = !traced && std::getenv("TUK_TRACE_TAP_ALLOCS") != nullptr;
+        traced = true;
         g_counting = true;
         Bot::press(button);
         g_counting = false;
+        g_tracing = false;
         inTaps += g_allocations;
         g_allocations = 0;
         g_counting = true;
