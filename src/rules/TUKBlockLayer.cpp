@@ -5,6 +5,7 @@
 #include "engine/platform/Random.h"
 #include "rules/GameManager.h"
 
+#include <algorithm>
 #include <cstdio>
 
 using engine::RefPtr;
@@ -224,9 +225,18 @@ void TUKBlockLayer::runHitBlockEffect(TUKBlock* block, Man::Position side) {
     addChild(flying, -1);
     // The block flies off to the side away from the fighter.
     const float x = side == Man::LEFT ? windowWidth() + kHitEffectOvershoot : -kHitEffectOvershoot;
-    flying->runAction(
-        engine::Sequence::create(engine::MoveTo::create(kHitEffectDuration, Vec2(x, flying->getPositionY())),
-                                 engine::RemoveSelf::create()));
+    const Vec2 end(x, flying->getPositionY());
+    // The fly-offs are kept and run again; one is free once its block has removed itself.
+    auto free = std::find_if(m_flyOffs.begin(), m_flyOffs.end(),
+                             [](const FlyOff& f) { return !f.sequence->getTarget(); });
+    if (free == m_flyOffs.end()) {
+        RefPtr<engine::MoveTo> move = engine::MoveTo::create(kHitEffectDuration, end);
+        RefPtr<engine::Action> sequence = engine::Sequence::create(move, engine::RemoveSelf::create());
+        m_flyOffs.push_back({sequence, move});
+        free = m_flyOffs.end() - 1;
+    }
+    free->move->setPosition(end);
+    flying->runAction(free->sequence.get());
 }
 
 std::string TUKBlockLayer::toString() const {

@@ -87,4 +87,10 @@ private:
     int m_firstIndex = 0;
     // The fall move of each block (by block index), run again on every hit.
     std::vector<engine::RefPtr<engine::MoveTo>> m_falls;
+    // The knock-off's move and removal, reused across hits.
+    struct FlyOff {
+        engine::RefPtr<engine::Action> sequence;
+        engine::RefPtr<engine::MoveTo> move;
+    };
+    std::vector<FlyOff> m_flyOffs;
 };

@@ -108,10 +108,14 @@ void EventDispatcher::ordered(EventListener::Type type, std::vector<RefPtr<Event
             m_fixedScratch.push_back(l.get());
         }
     }
-    std::stable_sort(m_fixedScratch.begin(), m_fixedScratch.end(),
-                     [](const EventListener* a, const EventListener* b) {
-                         return a->m_fixedPriority < b->m_fixedPriority;
-                     });
+    // By priority, equal ones in registration order: an insertion sort is stable without the
+    // temporary buffer std::stable_sort takes, and the list is short.
+    for (std::size_t i = 1; i < m_fixedScratch.size(); ++i) {
+        for (std::size_t j = i;
+             j > 0 && m_fixedScratch[j - 1]->m_fixedPriority > m_fixedScratch[j]->m_fixedPriority; --j) {
+            std::swap(m_fixedScratch[j - 1], m_fixedScratch[j]);
+        }
+    }
     if (!m_boundScratch.empty()) {
         // Draw order of the bound nodes: higher = drawn later = on top = hears first. Sorted by
         // node, the entries of each drawn node are found by a binary search; nodes not drawn
