@@ -5,7 +5,8 @@
 //   and in the frames until the next one, next to those of a frame without a tap;
 // - whole bot runs: game seconds simulated per wall second, on one core.
 // Run: build/release/bench/GameViewBench (TUK_TRACE_TAP_ALLOCS=1 prints to stderr the call stack
-// of every allocation in the first counted tap; addr2line turns the offsets into lines)
+// of every allocation in the 20th counted tap, =frames in the frames after it; addr2line turns the
+// offsets into lines)
 
 #include "app/DevAppDelegate.h"
 #include "app/DevRunScene.h"
@@ -279,18 +280,22 @@ void BM_AllocationsPerWinningTap(benchmark::State& state) {
     for (auto _ : state) {
         TUKButton* button = Run::winningButton();
         g_allocations = 0;
-        static bool traced = false;
-        g_tracing = !traced && std::getenv("TUK_TRACE_TAP_ALLOCS") != nullptr;
-        traced = true;
+        // The trace looks at the 20th tap, when buffers have reached their size.
+        static const char* trace = std::getenv("TUK_TRACE_TAP_ALLOCS");
+        const bool traceThis = trace && taps == 20;
+        const bool traceFrames = traceThis && std::string(trace) == "frames";
+        g_tracing = traceThis && !traceFrames;
         g_counting = true;
         Bot::press(button);
         g_counting = false;
         g_tracing = false;
         inTaps += g_allocations;
         g_allocations = 0;
+        g_tracing = traceFrames;
         g_counting = true;
         stepFrames(kFramesPerTap);
         g_counting = false;
+        g_tracing = false;
         inFrames += g_allocations;
         ++taps;
     }
