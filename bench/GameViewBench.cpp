@@ -4,7 +4,9 @@
 // - heap allocations per winning tap in steady state (a counting allocator): in the tap itself
 //   and in the frames until the next one, next to those of a frame without a tap;
 // - whole bot runs: game seconds simulated per wall second, on one core.
-// Run: build/release/bench/GameViewBench
+// Run: build/release/bench/GameViewBench (TUK_TRACE_TAP_ALLOCS=1 prints to stderr the call stack
+// of every allocation in the 20th counted tap, =frames in the frames after it; addr2line turns the
+// offsets into lines)
 
 #include "app/DevAppDelegate.h"
 #include "app/DevRunScene.h"
@@ -30,8 +32,10 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <execinfo.h>
 #include <filesystem>
 #include <new>
+#include <unistd.h>
 
 // --- Counting allocator ---------------------------------------------------------------------
 // The replacements below pair malloc with free; GCC, inlining them into this file's own
@@ -43,11 +47,20 @@
 namespace {
 std::atomic<bool> g_counting{false};
 std::atomic<std::size_t> g_allocations{0};
+std::atomic<bool> g_tracing{false};
 } // namespace
 
 void* operator new(std::size_t size) {
     if (g_counting.load(std::memory_order_relaxed)) {
         g_allocations.fetch_add(1, std::memory_order_relaxed);
+        if (g_tracing.exchange(false)) {
+            void* frames[24];
+            const int n = backtrace(frames, 24);
+            backtrace_symbols_fd(frames, n, 2);
+            static const char sep[] = "----\n";
+            (void)!write(2, sep, sizeof sep - 1);
+            g_tracing = true;
+        }
     }
     if (void* p = std::malloc(size ? size : 1)) {
         return p;
@@ -267,14 +280,22 @@ void BM_AllocationsPerWinningTap(benchmark::State& state) {
     for (auto _ : state) {
         TUKButton* button = Run::winningButton();
         g_allocations = 0;
+        // The trace looks at the 20th tap, when buffers have reached their size.
+        static const char* trace = std::getenv("TUK_TRACE_TAP_ALLOCS");
+        const bool traceThis = trace && taps == 20;
+        const bool traceFrames = traceThis && std::string(trace) == "frames";
+        g_tracing = traceThis && !traceFrames;
         g_counting = true;
         Bot::press(button);
         g_counting = false;
+        g_tracing = false;
         inTaps += g_allocations;
         g_allocations = 0;
+        g_tracing = traceFrames;
         g_counting = true;
         stepFrames(kFramesPerTap);
         g_counting = false;
+        g_tracing = false;
         inFrames += g_allocations;
         ++taps;
     }

@@ -16,6 +16,15 @@
 using engine::RefPtr;
 using engine::Vec2;
 
+namespace {
+// The timer key as a string once: it is longer than the small-string buffer, and every win
+// cancels and sets the timer again.
+const std::string& feverGageResetKey() {
+    static const std::string key = Man::kFeverGageResetKey;
+    return key;
+}
+} // namespace
+
 RefPtr<Man> Man::create() {
     return create(CharacterManager::getInstance()->getSelectedCharacter());
 }
@@ -80,24 +89,37 @@ RefPtr<engine::Animation> Man::createAnimation(AnimationType type) const {
     return zanfir::ZFNodeUtils::createAnimation(m_character.idleAnims, kIdleFrameDelay);
 }
 
+engine::Animation* Man::animationFor(AnimationType type) {
+    // The picture plays a copy, so the frames of the current character are built once.
+    RefPtr<engine::Animation>& cached = type == ATTACK ? m_attackAnimation : m_idleAnimation;
+    if (!cached) {
+        cached = createAnimation(type);
+    }
+    return cached.get();
+}
+
 void Man::setAnimation(AnimationType type, bool run, std::function<void()> onFinished) {
+    zanfir::ZFAnimationSprite::FinishCallback finished;
+    if (onFinished) {
+        finished = [done = std::move(onFinished)](zanfir::ZFAnimationSprite*) { done(); };
+    }
+    playAnimation(type, run, std::move(finished));
+}
+
+void Man::playAnimation(AnimationType type, bool run,
+                        std::function<void(zanfir::ZFAnimationSprite*)> onFinished) {
     if (!m_image) {
         return;
     }
     m_image->stopAnimation();
-    RefPtr<engine::Animation> animation = createAnimation(type);
-    m_image->setAnimation(animation.get(), type == ATTACK ? 1 : zanfir::ZFAnimationSprite::kLoopForever);
+    m_image->setAnimation(animationFor(type), type == ATTACK ? 1 : zanfir::ZFAnimationSprite::kLoopForever);
     if (run) {
-        m_image->runAnimation([done = std::move(onFinished)](zanfir::ZFAnimationSprite*) {
-            if (done) {
-                done();
-            }
-        });
+        m_image->runAnimation(std::move(onFinished));
     }
 }
 
 void Man::runAttackAnimation() {
-    setAnimation(ATTACK, true, [this]() { setAnimation(IDLE, true, nullptr); });
+    playAnimation(ATTACK, true, [this](zanfir::ZFAnimationSprite*) { playAnimation(IDLE, true, {}); });
 }
 
 void Man::setManPosition(Position position) {
@@ -121,6 +143,8 @@ void Man::setManPosition(Position position) {
 
 void Man::setCharacter(const Character& character, bool resetNow) {
     m_character = character;
+    m_attackAnimation = nullptr;
+    m_idleAnimation = nullptr;
     if (resetNow) {
         reset();
     }
@@ -180,9 +204,9 @@ void Man::resultWin(TUKType tap, TUKType /*block*/) {
     const float points = found == fever.points.end() ? 0.f : found->second;
     // May fill the gauge, which switches the mode to FEVER before this returns.
     addFeverPoint(points * level.feverGageRate, true);
-    unschedule(kFeverGageResetKey);
+    unschedule(feverGageResetKey());
     if (m_gameManager->getGameMode() == NORMAL) {
-        scheduleOnce([this](float) { resetFeverPoint(true); }, level.gageDuration, kFeverGageResetKey);
+        scheduleOnce([this](float) { resetFeverPoint(true); }, level.gageDuration, feverGageResetKey());
     }
 }
 
@@ -291,7 +315,9 @@ void Man::resetFeverPoint(bool animated) {
 }
 
 void Man::updateFeverGage() {
-    m_feverGageFill->stopAllActions();
+    if (m_feverGageFill->getNumberOfRunningActions() > 0) {
+        m_feverGageFill->stopAllActions(); // only then: it keeps the fill's action slot
+    }
     const float capacity = getFeverCapacity();
     const float ratio = capacity > 0.f ? m_feverPoint / capacity : 0.f;
     const float previous = m_feverGageFill->getScaleX();
@@ -300,8 +326,16 @@ void Man::updateFeverGage() {
         // A white blink over the part just gained.
         m_feverGageFlash->setVisible(true);
         m_feverGageFlash->setScaleX(ratio);
-        m_feverGageFlash->runAction(
-            engine::Sequence::create(engine::Delay::create(kFeverGageFlashDuration), engine::Hide::create()));
+        // One blink is built once and run again; a blink still showing keeps going beside a new one.
+        if (!m_feverGageBlink) {
+            m_feverGageBlink = engine::Sequence::create(engine::Delay::create(kFeverGageFlashDuration),
+                                                        engine::Hide::create());
+        }
+        if (!m_feverGageBlink->getTarget()) {
+            m_feverGageFlash->runAction(m_feverGageBlink.get());
+        } else {
+            m_feverGageFlash->runAction(m_feverGageBlink->clone());
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 // is in the scene; it leaves both when it exits. The death animation it adds to the running
 // scene is kept in removeNodes and removed on reset and exit.
 
+#include "engine/actions/Action.h"
 #include "engine/nodes/Animation.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
@@ -83,6 +84,9 @@ public:
     // Replaces the picture's animation: ATTACK plays once, IDLE loops. `onFinished` (optional)
     // runs when a started ATTACK ends.
     void setAnimation(AnimationType type, bool run, std::function<void()> onFinished);
+    void playAnimation(AnimationType type, bool run,
+                       std::function<void(zanfir::ZFAnimationSprite*)> onFinished);
+    engine::Animation* animationFor(AnimationType type);
     void runAttackAnimation();
     void setManPosition(Position position);
     bool isPositionLeft() const { return m_position == LEFT; }
@@ -141,11 +145,15 @@ private:
     GameManager* m_gameManager;
     Character m_character;
     engine::RefPtr<zanfir::ZFAnimationSprite> m_image;
+    // The frames of the current character, built on first use.
+    engine::RefPtr<engine::Animation> m_attackAnimation;
+    engine::RefPtr<engine::Animation> m_idleAnimation;
     Position m_position = LEFT;
     float m_feverPoint = 0.f;
     engine::RefPtr<engine::Sprite> m_feverGage;
     engine::RefPtr<engine::Sprite> m_feverGageFill;
     engine::RefPtr<engine::Sprite> m_feverGageFlash;
+    engine::RefPtr<engine::Action> m_feverGageBlink;
     std::vector<engine::RefPtr<engine::Node>> m_removeNodes;
     int m_attackCount = 0;
     int m_voiceIndex = 0;

@@ -20,25 +20,26 @@ TUKType TUKBlock::getRandomType() {
     return static_cast<TUKType>(engine::Random::getInstance()->nextInt(0, 2));
 }
 
-std::string TUKBlock::getBlockImageFile(TUKType type, bool flag) {
-    const char* name = nullptr;
+const std::string& TUKBlock::getBlockImageFile(TUKType type, bool flag) {
+    // Whole paths kept once: a block changes its picture on every hit.
+    static const std::string rock = "images/game/TUK_block_rock.png";
+    static const std::string scissors = "images/game/TUK_block_scissors.png";
+    static const std::string paper = "images/game/TUK_block_paper.png";
+    static const std::string fever = "images/game/TUK_block_fever.png";
+    static const std::string fever2 = "images/game/TUK_block_fever2.png";
+    static const std::string none;
     switch (type) {
     case ROCK:
-        name = "TUK_block_rock.png";
-        break;
+        return rock;
     case SCISSORS:
-        name = "TUK_block_scissors.png";
-        break;
+        return scissors;
     case PAPER:
-        name = "TUK_block_paper.png";
-        break;
+        return paper;
     case ROCK_N_ROLL:
-        name = flag ? "TUK_block_fever.png" : "TUK_block_fever2.png";
-        break;
+        return flag ? fever : fever2;
     default:
-        return {};
+        return none;
     }
-    return std::string("images/game/") + name;
 }
 
 bool TUKBlock::init(TUKType type) {
@@ -55,7 +56,7 @@ bool TUKBlock::init(TUKType type) {
 void TUKBlock::setBlock(TUKType type) {
     m_type = type;
     const bool flag = type == ROCK_N_ROLL && engine::Random::getInstance()->next() % 2 == 0;
-    const std::string file = getBlockImageFile(type, flag);
+    const std::string& file = getBlockImageFile(type, flag);
     if (file.empty()) {
         setTexture(static_cast<engine::Texture*>(nullptr));
         return;

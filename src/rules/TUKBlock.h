@@ -20,7 +20,7 @@ public:
     static TUKType getRandomType();
     // "images/game/..." for the sign; `flag` picks between the two fever pictures. Empty for a
     // value that is no sign.
-    static std::string getBlockImageFile(TUKType type, bool flag);
+    static const std::string& getBlockImageFile(TUKType type, bool flag);
 
     using engine::Sprite::init;
     bool init(TUKType type);

@@ -5,6 +5,7 @@
 #include "engine/platform/Random.h"
 #include "rules/GameManager.h"
 
+#include <algorithm>
 #include <cstdio>
 
 using engine::RefPtr;
@@ -154,20 +155,49 @@ void TUKBlockLayer::hitBlock(TUKBlock* block, TUKType /*tap*/, Man::Position sid
         m_gameManager->onLastFeverBlockHit();
     }
 
-    const std::vector<TUKBlock*> sorted = getSortedBlocks();
-    for (int k = 0; k < static_cast<int>(sorted.size()); ++k) {
-        TUKBlock* each = sorted[static_cast<std::size_t>(k)];
-        if (k >= kVisibleBlockCount) {
+    const std::size_t count = m_blocks.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        TUKBlock* each = m_blocks[(static_cast<std::size_t>(m_firstIndex) + k) % count].get();
+        const int row = static_cast<int>(k);
+        if (row >= kVisibleBlockCount) {
             each->setVisible(false);
             continue;
         }
-        each->stopAllActions();
+        engine::MoveTo* fall = fallOf(each);
+        // Stopping only what runs keeps the block's slot in the action manager (stopping all
+        // drops it, and the next run rebuilds it).
+        const std::size_t running = each->getNumberOfRunningActions();
+        if (fall && fall->getTarget() == each && running == 1) {
+            each->stopAction(fall);
+        } else if (running > 0) {
+            each->stopAllActions();
+        }
         each->setVisible(true);
-        each->setLocalZOrder(k);
-        each->setPositionY(getBlockPositionY(k + 1));
-        each->runAction(
-            engine::MoveTo::create(kHitFallDuration, Vec2(each->getPositionX(), getBlockPositionY(k))));
+        each->setLocalZOrder(row);
+        each->setPositionY(getBlockPositionY(row + 1));
+        const Vec2 end(each->getPositionX(), getBlockPositionY(row));
+        if (fall && !fall->getTarget()) {
+            fall->setPosition(end);
+            each->runAction(fall);
+        } else {
+            each->runAction(engine::MoveTo::create(kHitFallDuration, end));
+        }
     }
+}
+
+engine::MoveTo* TUKBlockLayer::fallOf(const TUKBlock* block) {
+    const int index = block->getIndex();
+    if (index < 0 || index >= kBlockCount) {
+        return nullptr;
+    }
+    if (m_falls.empty()) {
+        m_falls.resize(static_cast<std::size_t>(kBlockCount));
+    }
+    engine::RefPtr<engine::MoveTo>& fall = m_falls[static_cast<std::size_t>(index)];
+    if (!fall) {
+        fall = engine::MoveTo::create(kHitFallDuration, Vec2());
+    }
+    return fall.get();
 }
 
 void TUKBlockLayer::drawBlock() {
@@ -195,9 +225,18 @@ void TUKBlockLayer::runHitBlockEffect(TUKBlock* block, Man::Position side) {
     addChild(flying, -1);
     // The block flies off to the side away from the fighter.
     const float x = side == Man::LEFT ? windowWidth() + kHitEffectOvershoot : -kHitEffectOvershoot;
-    flying->runAction(
-        engine::Sequence::create(engine::MoveTo::create(kHitEffectDuration, Vec2(x, flying->getPositionY())),
-                                 engine::RemoveSelf::create()));
+    const Vec2 end(x, flying->getPositionY());
+    // The fly-offs are kept and run again; one is free once its block has removed itself.
+    auto free = std::find_if(m_flyOffs.begin(), m_flyOffs.end(),
+                             [](const FlyOff& f) { return !f.sequence->getTarget(); });
+    if (free == m_flyOffs.end()) {
+        RefPtr<engine::MoveTo> move = engine::MoveTo::create(kHitEffectDuration, end);
+        RefPtr<engine::Action> sequence = engine::Sequence::create(move, engine::RemoveSelf::create());
+        m_flyOffs.push_back({sequence, move});
+        free = m_flyOffs.end() - 1;
+    }
+    free->move->setPosition(end);
+    flying->runAction(free->sequence.get());
 }
 
 std::string TUKBlockLayer::toString() const {

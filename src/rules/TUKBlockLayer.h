@@ -9,6 +9,7 @@
 // The layer registers with the game manager in init and unregisters when it leaves the scene;
 // it owns its blocks as children.
 
+#include "engine/actions/MoveActions.h"
 #include "engine/scene/Node.h"
 #include "rules/GameListener.h"
 #include "rules/Man.h"
@@ -77,10 +78,19 @@ public:
     void onGameModeChanged(GameMode mode) override;
 
 private:
+    engine::MoveTo* fallOf(const TUKBlock* block);
     void unregisterFromGameManager();
     void setAllFever();
 
     GameManager* m_gameManager;
     std::vector<engine::RefPtr<TUKBlock>> m_blocks;
     int m_firstIndex = 0;
+    // The fall move of each block (by block index), run again on every hit.
+    std::vector<engine::RefPtr<engine::MoveTo>> m_falls;
+    // The knock-off's move and removal, reused across hits.
+    struct FlyOff {
+        engine::RefPtr<engine::Action> sequence;
+        engine::RefPtr<engine::MoveTo> move;
+    };
+    std::vector<FlyOff> m_flyOffs;
 };

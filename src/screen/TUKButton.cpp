@@ -84,7 +84,18 @@ void TUKButton::onTouchEvent(TouchEventType event) {
 }
 
 void TUKButton::pulse() {
-    m_image->stopAllActions();
-    m_image->runAction(engine::Sequence::create(engine::ScaleTo::create(kPulseUpDuration, kPulseScale),
-                                                engine::ScaleTo::create(kPulseDownDuration, 1.f)));
+    // Built once and run again on every press: a press comes with every tap of a run.
+    if (!m_pulse) {
+        m_pulse = engine::Sequence::create(engine::ScaleTo::create(kPulseUpDuration, kPulseScale),
+                                           engine::ScaleTo::create(kPulseDownDuration, 1.f));
+    }
+    // Stopping only what runs keeps the picture's slot in the action manager (stopping all drops
+    // it, and the next run rebuilds it).
+    const std::size_t running = m_image->getNumberOfRunningActions();
+    if (running == 1 && m_pulse->getTarget()) {
+        m_image->stopAction(m_pulse.get());
+    } else if (running > 0) {
+        m_image->stopAllActions();
+    }
+    m_image->runAction(m_pulse.get());
 }

@@ -5,6 +5,7 @@
 // (touch switched off) neither reports nor pulses.
 // The picture is a child of the button; the scene graph owns it.
 
+#include "engine/actions/Action.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/ui/Widget.h"
 #include "rules/TUKType.h"
@@ -50,4 +51,5 @@ private:
     TUKType m_type;
     ClickListener m_onClickListener;
     engine::RefPtr<engine::Sprite> m_image;
+    engine::RefPtr<engine::Action> m_pulse;
 };

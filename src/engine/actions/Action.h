@@ -1,7 +1,8 @@
 #pragma once
 // The base of everything a node can run over time. An action is started on one target node by
 // the action manager, stepped once per frame with the frame's dt, and stopped when done or when
-// cancelled. Actions are single-use: run a clone() to play the same action on another node.
+// cancelled. An action runs on one node at a time; one that is not running may be run again
+// (startWithTarget resets its progress), and a clone() plays it on another node meanwhile.
 
 #include "engine/base/Ref.h"
 

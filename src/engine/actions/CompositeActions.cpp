@@ -49,14 +49,15 @@ RefPtr<Sequence> Sequence::create(std::vector<RefPtr<FiniteTimeAction>> actions)
 }
 
 bool Sequence::init(std::vector<RefPtr<FiniteTimeAction>> actions) {
-    m_actions.clear();
-    m_duration = 0.f;
-    for (auto& a : actions) {
+    // The given storage is kept (no second vector for every sequence built).
+    m_actions = std::move(actions);
+    std::erase_if(m_actions, [](const RefPtr<FiniteTimeAction>& a) {
         assert(a && "Sequence: null part");
-        if (a) {
-            m_duration += a->getDuration();
-            m_actions.push_back(std::move(a));
-        }
+        return !a;
+    });
+    m_duration = 0.f;
+    for (const auto& a : m_actions) {
+        m_duration += a->getDuration();
     }
     return true;
 }

@@ -31,6 +31,8 @@ public:
     bool init(float duration, const Vec2& position);
 
     RefPtr<Action> clone() const override;
+    // Where the next run goes (set while the action is not running).
+    void setPosition(const Vec2& position) { m_position = position; }
 
 protected:
     Vec2 endFor(const Vec2&) const override { return m_position; }

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cassert>
-#include <unordered_map>
+#include <functional>
 
 namespace engine {
 
-EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
+EventDispatcher::~EventDispatcher() {
+    removeAllEventListeners();
+}
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
     assert(listener && node && !listener->m_registered);
@@ -92,85 +94,128 @@ bool EventDispatcher::isListenerActive(const EventListener* listener) const {
     return !node || (node->isRunning() && !node->isPaused());
 }
 
-std::vector<RefPtr<EventListener>> EventDispatcher::ordered(EventListener::Type type) const {
-    std::vector<RefPtr<EventListener>> fixed;
-    std::vector<RefPtr<EventListener>> bound;
+void EventDispatcher::ordered(EventListener::Type type, std::vector<RefPtr<EventListener>>& out) {
+    out.clear();
+    m_fixedScratch.clear();
+    m_boundScratch.clear();
     for (const auto& l : m_listeners) {
         if (l->getType() != type || !isListenerActive(l.get())) {
             continue;
         }
-        (l->m_node ? bound : fixed).push_back(l);
-    }
-    std::stable_sort(fixed.begin(), fixed.end(), [](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
-        return a->m_fixedPriority < b->m_fixedPriority;
-    });
-    if (!bound.empty()) {
-        // Draw order of the bound nodes: higher = drawn later = on top = hears first.
-        std::unordered_map<const Node*, std::size_t> drawIndex;
-        if (m_scene) {
-            std::size_t next = 1;
-            m_scene->walkInDrawOrder([&](Node* n) { drawIndex[n] = next++; });
+        if (l->m_node) {
+            m_boundScratch.push_back({l->m_node, l.get(), m_boundScratch.size(), 0});
+        } else {
+            m_fixedScratch.push_back(l.get());
         }
-        auto indexOf = [&](const Node* n) {
-            auto it = drawIndex.find(n);
-            return it == drawIndex.end() ? std::size_t{0} : it->second;
-        };
-        std::stable_sort(bound.begin(), bound.end(), [&](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
-            return indexOf(a->m_node) > indexOf(b->m_node);
+    }
+    // By priority, equal ones in registration order: an insertion sort is stable without the
+    // temporary buffer std::stable_sort takes, and the list is short.
+    for (std::size_t i = 1; i < m_fixedScratch.size(); ++i) {
+        for (std::size_t j = i;
+             j > 0 && m_fixedScratch[j - 1]->m_fixedPriority > m_fixedScratch[j]->m_fixedPriority; --j) {
+            std::swap(m_fixedScratch[j - 1], m_fixedScratch[j]);
+        }
+    }
+    if (!m_boundScratch.empty()) {
+        // Draw order of the bound nodes: higher = drawn later = on top = hears first. Sorted by
+        // node, the entries of each drawn node are found by a binary search; nodes not drawn
+        // keep index 0 and come last.
+        std::sort(m_boundScratch.begin(), m_boundScratch.end(), [](const BoundEntry& a, const BoundEntry& b) {
+            return std::less<const Node*>()(a.node, b.node);
+        });
+        if (m_scene) {
+            m_nextDrawIndex = 1;
+            m_scene->walkInDrawOrder([this](Node* n) { noteDrawIndex(n); });
+        }
+        std::sort(m_boundScratch.begin(), m_boundScratch.end(), [](const BoundEntry& a, const BoundEntry& b) {
+            return a.drawIndex != b.drawIndex ? a.drawIndex > b.drawIndex : a.position < b.position;
         });
     }
-    std::vector<RefPtr<EventListener>> result;
-    result.reserve(fixed.size() + bound.size());
-    auto firstPositive = std::find_if(fixed.begin(), fixed.end(),
-                                      [](const RefPtr<EventListener>& l) { return l->m_fixedPriority > 0; });
-    result.insert(result.end(), fixed.begin(), firstPositive);
-    result.insert(result.end(), bound.begin(), bound.end());
-    result.insert(result.end(), firstPositive, fixed.end());
-    return result;
+    auto firstPositive = std::find_if(m_fixedScratch.begin(), m_fixedScratch.end(),
+                                      [](const EventListener* l) { return l->m_fixedPriority > 0; });
+    out.insert(out.end(), m_fixedScratch.begin(), firstPositive);
+    for (const BoundEntry& e : m_boundScratch) {
+        out.emplace_back(e.listener);
+    }
+    out.insert(out.end(), firstPositive, m_fixedScratch.end());
+}
+
+void EventDispatcher::noteDrawIndex(const Node* node) {
+    const std::size_t index = m_nextDrawIndex++;
+    auto it = std::lower_bound(
+        m_boundScratch.begin(), m_boundScratch.end(), node,
+        [](const BoundEntry& e, const Node* n) { return std::less<const Node*>()(e.node, n); });
+    for (; it != m_boundScratch.end() && it->node == node; ++it) {
+        it->drawIndex = index;
+    }
+}
+
+template <class Fn> void EventDispatcher::forEachOrdered(EventListener::Type type, Fn&& fn) {
+    std::vector<RefPtr<EventListener>> nested;
+    std::vector<RefPtr<EventListener>>& list = m_dispatchDepth == 0 ? m_snapshot : nested;
+    ++m_dispatchDepth;
+    ordered(type, list);
+    for (const auto& l : list) {
+        if (!fn(l.get())) {
+            break;
+        }
+    }
+    list.clear(); // the snapshot holds no listener alive past its dispatch
+    --m_dispatchDepth;
+}
+
+std::vector<EventDispatcher::ActiveTouch>::iterator EventDispatcher::findTouch(int id) {
+    return std::find_if(m_touches.begin(), m_touches.end(),
+                        [id](const ActiveTouch& t) { return t.id == id; });
+}
+
+void EventDispatcher::recycleClaimers(std::vector<RefPtr<TouchListener>>& claimers) {
+    claimers.clear();
+    if (m_spareClaimers.capacity() < claimers.capacity()) {
+        m_spareClaimers.swap(claimers);
+    }
 }
 
 void EventDispatcher::touchBegan(int id, Vec2 location) {
     if (!m_inputEnabled) {
         return;
     }
-    if (m_touches.count(id)) {
+    if (findTouch(id) != m_touches.end()) {
         endTouch(id, location, true);
     }
-    ActiveTouch& active = m_touches[id];
-    active.touch = RefPtr<Touch>(new Touch(id, location));
-    RefPtr<Touch> touch = active.touch;
+    RefPtr<Touch> touch(new Touch(id, location));
+    m_touches.push_back({id, touch, {}});
     std::vector<RefPtr<TouchListener>> claimers;
-    for (const auto& l : ordered(EventListener::Type::TouchOneByOne)) {
-        auto* tl = static_cast<TouchListener*>(l.get());
+    claimers.swap(m_spareClaimers);
+    forEachOrdered(EventListener::Type::TouchOneByOne, [&](EventListener* l) {
+        auto* tl = static_cast<TouchListener*>(l);
         if (!isListenerActive(tl) || !tl->onTouchBegan) {
-            continue;
+            return true;
         }
         auto began = tl->onTouchBegan; // the listener may be removed while it runs
         if (began(touch.get())) {
             claimers.emplace_back(tl);
-            if (tl->m_swallow) {
-                break;
-            }
+            return !tl->m_swallow;
         }
+        return true;
+    });
+    auto it = findTouch(id);
+    if (it != m_touches.end() && it->touch == touch && !claimers.empty()) {
+        it->claimers.swap(claimers);
+    } else if (it != m_touches.end() && it->touch == touch) {
+        m_touches.erase(it);
     }
-    auto it = m_touches.find(id);
-    if (it != m_touches.end() && it->second.touch == touch) {
-        if (claimers.empty()) {
-            m_touches.erase(it);
-        } else {
-            it->second.claimers = std::move(claimers);
-        }
-    }
+    recycleClaimers(claimers);
 }
 
 void EventDispatcher::touchMoved(int id, Vec2 location) {
-    auto it = m_touches.find(id);
+    auto it = findTouch(id);
     if (it == m_touches.end()) {
         return;
     }
-    RefPtr<Touch> touch = it->second.touch;
+    RefPtr<Touch> touch = it->touch;
     touch->moveTo(location);
-    const auto claimers = it->second.claimers;
+    const auto claimers = it->claimers;
     for (const auto& l : claimers) {
         if (l->m_registered && l->onTouchMoved) {
             auto moved = l->onTouchMoved;
@@ -180,11 +225,11 @@ void EventDispatcher::touchMoved(int id, Vec2 location) {
 }
 
 void EventDispatcher::endTouch(int id, Vec2 location, bool cancelled) {
-    auto it = m_touches.find(id);
+    auto it = findTouch(id);
     if (it == m_touches.end()) {
         return;
     }
-    ActiveTouch active = std::move(it->second);
+    ActiveTouch active = std::move(*it);
     m_touches.erase(it);
     active.touch->moveTo(location);
     for (const auto& l : active.claimers) {
@@ -196,44 +241,52 @@ void EventDispatcher::endTouch(int id, Vec2 location, bool cancelled) {
             fn(active.touch.get());
         }
     }
+    recycleClaimers(active.claimers);
 }
 
-void EventDispatcher::touchEnded(int id, Vec2 location) { endTouch(id, location, false); }
-void EventDispatcher::touchCancelled(int id, Vec2 location) { endTouch(id, location, true); }
+void EventDispatcher::touchEnded(int id, Vec2 location) {
+    endTouch(id, location, false);
+}
+void EventDispatcher::touchCancelled(int id, Vec2 location) {
+    endTouch(id, location, true);
+}
 
 void EventDispatcher::keyPressed(KeyCode key) {
     if (!m_inputEnabled) {
         return;
     }
-    for (const auto& l : ordered(EventListener::Type::Keyboard)) {
-        auto* kl = static_cast<KeyboardListener*>(l.get());
+    forEachOrdered(EventListener::Type::Keyboard, [&](EventListener* l) {
+        auto* kl = static_cast<KeyboardListener*>(l);
         if (isListenerActive(kl) && kl->onKeyPressed) {
             auto fn = kl->onKeyPressed;
             fn(key);
         }
-    }
+        return true;
+    });
 }
 
 void EventDispatcher::keyReleased(KeyCode key) {
     if (!m_inputEnabled) {
         return;
     }
-    for (const auto& l : ordered(EventListener::Type::Keyboard)) {
-        auto* kl = static_cast<KeyboardListener*>(l.get());
+    forEachOrdered(EventListener::Type::Keyboard, [&](EventListener* l) {
+        auto* kl = static_cast<KeyboardListener*>(l);
         if (isListenerActive(kl) && kl->onKeyReleased) {
             auto fn = kl->onKeyReleased;
             fn(key);
         }
-    }
+        return true;
+    });
 }
 
 void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* userData) {
-    for (const auto& l : ordered(EventListener::Type::Custom)) {
-        auto* cl = static_cast<CustomListener*>(l.get());
+    forEachOrdered(EventListener::Type::Custom, [&](EventListener* l) {
+        auto* cl = static_cast<CustomListener*>(l);
         if (isListenerActive(cl) && cl->getEventName() == eventName) {
             cl->invoke(userData);
         }
-    }
+        return true;
+    });
 }
 
 } // namespace engine

@@ -7,7 +7,6 @@
 
 #include "engine/input/EventListener.h"
 
-#include <map>
 #include <vector>
 
 namespace engine {
@@ -57,18 +56,42 @@ public:
 
 private:
     struct ActiveTouch {
+        int id = 0;
         RefPtr<Touch> touch;
         std::vector<RefPtr<TouchListener>> claimers;
     };
-    // Listeners of `type` in dispatch order: fixed < 0, node-bound top-most first, fixed > 0.
-    std::vector<RefPtr<EventListener>> ordered(EventListener::Type type) const;
+    // A node-bound listener while the dispatch order is worked out.
+    struct BoundEntry {
+        const Node* node;
+        EventListener* listener;
+        std::size_t position; // among the bound listeners, in registration order
+        std::size_t drawIndex;
+    };
+    // Fills `out` with the listeners of `type` in dispatch order: fixed < 0, node-bound top-most
+    // first, fixed > 0.
+    void ordered(EventListener::Type type, std::vector<RefPtr<EventListener>>& out);
+    // Calls fn(listener) over a snapshot of the listeners of `type` in dispatch order; fn returns
+    // false to stop. The outermost dispatch reuses one snapshot buffer; nested ones use their own.
+    template <class Fn> void forEachOrdered(EventListener::Type type, Fn&& fn);
+    void noteDrawIndex(const Node* node);
+    std::vector<ActiveTouch>::iterator findTouch(int id);
+    void recycleClaimers(std::vector<RefPtr<TouchListener>>& claimers);
     void endTouch(int id, Vec2 location, bool cancelled);
 
     std::vector<RefPtr<EventListener>> m_listeners;
-    std::map<int, ActiveTouch> m_touches;
+    std::vector<ActiveTouch> m_touches;
     Scene* m_scene = nullptr;
     std::uint64_t m_nextOrder = 1;
     bool m_inputEnabled = true;
+
+    // Scratch storage kept across dispatches so that a dispatch in steady state allocates
+    // nothing. The order buffers are used only inside ordered(), which calls no listener.
+    std::vector<EventListener*> m_fixedScratch;
+    std::vector<BoundEntry> m_boundScratch;
+    std::size_t m_nextDrawIndex = 0;
+    std::vector<RefPtr<EventListener>> m_snapshot;
+    int m_dispatchDepth = 0;
+    std::vector<RefPtr<TouchListener>> m_spareClaimers;
 };
 
 } // namespace engine
