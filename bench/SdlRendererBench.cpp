@@ -45,18 +45,6 @@ const char* const kMeasures[] = {"BM_DevSceneFrame", "BM_DevSceneSubmit"};
 const char* const kRendererWay = "SdlDrawListRenderer";
 const char* const kDirectWay = "DirectRenderGeometry";
 
-SDL_BlendMode toSdl(BlendMode mode) {
-    switch (mode) {
-    case BlendMode::Additive:
-        return SDL_BLENDMODE_ADD;
-    case BlendMode::None:
-        return SDL_BLENDMODE_NONE;
-    case BlendMode::Alpha:
-        break;
-    }
-    return SDL_BLENDMODE_BLEND;
-}
-
 // One command of the frame, ready for SDL: its own vertices in output pixels and indices into them.
 struct DirectCommand {
     SDL_Texture* texture = nullptr;
@@ -220,7 +208,7 @@ private:
                 continue;
             }
             DirectCommand out;
-            out.blend = toSdl(cmd.blend);
+            out.blend = SdlDrawListRenderer::toSdlBlendMode(cmd.blend);
             if (cmd.texture) {
                 out.texture = textureFor(cmd.texture, cmd.effect);
                 if (!out.texture) {

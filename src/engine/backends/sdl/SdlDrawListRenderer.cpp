@@ -7,18 +7,6 @@
 
 namespace engine {
 namespace {
-SDL_BlendMode toSdl(BlendMode mode) {
-    switch (mode) {
-    case BlendMode::Additive:
-        return SDL_BLENDMODE_ADD;
-    case BlendMode::None:
-        return SDL_BLENDMODE_NONE;
-    case BlendMode::Alpha:
-        break;
-    }
-    return SDL_BLENDMODE_BLEND;
-}
-
 SDL_Rect toPixels(const Rect& clip, float designHeight, float sx, float sy) {
     const long left = std::lround(clip.getMinX() * sx);
     const long right = std::lround(clip.getMaxX() * sx);
@@ -49,6 +37,18 @@ void SdlDrawListRenderer::releaseTextures() {
         }
     }
     m_textures.clear();
+}
+
+SDL_BlendMode SdlDrawListRenderer::toSdlBlendMode(BlendMode mode) {
+    switch (mode) {
+    case BlendMode::Additive:
+        return SDL_BLENDMODE_ADD;
+    case BlendMode::None:
+        return SDL_BLENDMODE_NONE;
+    case BlendMode::Alpha:
+        break;
+    }
+    return SDL_BLENDMODE_BLEND;
 }
 
 std::vector<std::uint8_t> SdlDrawListRenderer::greyscalePixels(const std::vector<std::uint8_t>& rgba) {
@@ -180,9 +180,9 @@ bool SdlDrawListRenderer::render(const DrawList& list, Size designSize) {
             if (!texture) {
                 continue;
             }
-            SDL_SetTextureBlendMode(texture, toSdl(cmd.blend));
+            SDL_SetTextureBlendMode(texture, toSdlBlendMode(cmd.blend));
         } else {
-            SDL_SetRenderDrawBlendMode(m_renderer, toSdl(cmd.blend));
+            SDL_SetRenderDrawBlendMode(m_renderer, toSdlBlendMode(cmd.blend));
         }
         SDL_RenderGeometry(m_renderer, texture, vertices, vertexCount, indices + cmd.firstIndex,
                            static_cast<int>(cmd.indexCount));

@@ -37,6 +37,8 @@ public:
 
     // The grey copy's pixels: luma of each pixel (0.299 R + 0.587 G + 0.114 B), alpha kept.
     static std::vector<std::uint8_t> greyscalePixels(const std::vector<std::uint8_t>& rgba);
+    // SDL's blend mode for ours.
+    static SDL_BlendMode toSdlBlendMode(BlendMode mode);
 
 private:
     struct Upload {
