@@ -198,7 +198,7 @@ void Man::resultWin(TUKType tap, TUKType /*block*/) {
     if (m_gameManager->isBoosting()) {
         return;
     }
-    const FeverInfo fever = m_gameManager->getConfig()->getFeverInfo();
+    const FeverInfo& fever = m_gameManager->getConfig()->feverInfo();
     const LevelInfo level = m_gameManager->getLevelInfo();
     const auto found = fever.points.find(tap);
     const float points = found == fever.points.end() ? 0.f : found->second;
@@ -279,7 +279,7 @@ bool Man::isFeverGageVisible() const {
 }
 
 float Man::getFeverCapacity() const {
-    return std::trunc(m_gameManager->getConfig()->getFeverInfo().maxPoint);
+    return std::trunc(m_gameManager->getConfig()->feverInfo().maxPoint);
 }
 
 void Man::setFeverPoint(float point, bool update) {
