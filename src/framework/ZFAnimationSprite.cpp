@@ -44,6 +44,7 @@ void ZFAnimationSprite::setAnimation(engine::Animation* animation, int loops) {
         stopAnimation();
     }
     m_animation = animation->clone();
+    m_builtAction.reset();
     m_loops = loops;
     m_animation->setLoops(loops == kLoopForever ? 1u : static_cast<unsigned>(loops));
 }
@@ -51,6 +52,7 @@ void ZFAnimationSprite::setAnimation(engine::Animation* animation, int loops) {
 void ZFAnimationSprite::setDelayPerUnit(float seconds) {
     if (m_animation) {
         m_animation->setDelayPerUnit(seconds);
+        m_builtAction.reset();
     }
 }
 
@@ -68,20 +70,28 @@ void ZFAnimationSprite::runAnimation(FinishCallback onFinished) {
         return;
     }
     m_runningAnimation = true;
-    auto animate = engine::Animate::create(m_animation.get());
-    if (m_loops == kLoopForever) {
-        m_currentAction = engine::RepeatForever::create(animate.get());
-    } else {
-        auto finished = engine::Call::create([this, onFinished = std::move(onFinished)] {
-            engine::RefPtr<ZFAnimationSprite> keepAlive(this);
-            m_currentAction.reset();
-            m_runningAnimation = false;
-            if (onFinished) {
-                onFinished(this);
-            }
-        });
-        m_currentAction = engine::Sequence::create(animate, finished);
+    m_onFinished = std::move(onFinished);
+    // Rerun only an action no one else holds: one still referenced by the action manager's
+    // frame (a rerun from a callback during the step) gets a fresh copy instead.
+    if (!m_builtAction || m_builtAction->getReferenceCount() != 1) {
+        auto animate = engine::Animate::create(m_animation.get());
+        if (m_loops == kLoopForever) {
+            m_builtAction = engine::RepeatForever::create(animate.get());
+        } else {
+            auto finished = engine::Call::create([this] {
+                engine::RefPtr<ZFAnimationSprite> keepAlive(this);
+                m_currentAction.reset();
+                m_runningAnimation = false;
+                // Moved out first: the callback may run the animation again with a new one.
+                FinishCallback done = std::move(m_onFinished);
+                if (done) {
+                    done(this);
+                }
+            });
+            m_builtAction = engine::Sequence::create(animate, finished);
+        }
     }
+    m_currentAction = m_builtAction;
     runAction(m_currentAction.get());
 }
 

@@ -48,6 +48,10 @@ private:
     int m_loops = kLoopForever;
     bool m_runningAnimation = false;
     engine::RefPtr<engine::Action> m_currentAction;
+    // The action of the current animation and loop count, built on the first run and rerun after
+    // that; dropped when the animation or its delay changes.
+    engine::RefPtr<engine::Action> m_builtAction;
+    FinishCallback m_onFinished;
 };
 
 } // namespace zanfir
