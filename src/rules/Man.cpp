@@ -19,6 +19,12 @@ using engine::Vec2;
 namespace {
 // The timer key as a string once: it is longer than the small-string buffer, and every win
 // cancels and sets the timer again.
+// Made once: played on most taps.
+const std::string& punchSound() {
+    static const std::string file = Man::kPunchSound;
+    return file;
+}
+
 const std::string& feverGageResetKey() {
     static const std::string key = Man::kFeverGageResetKey;
     return key;
@@ -234,7 +240,7 @@ void Man::playAttackSound() {
         m_voiceIndex = (m_voiceIndex + 1) % kVoiceCount;
         return;
     }
-    audio->playEffect(kPunchSound);
+    audio->playEffect(punchSound());
 }
 
 // --- Fever gauge --------------------------------------------------------------------------
