@@ -7,6 +7,12 @@
 #include <cassert>
 
 namespace zanfir {
+namespace {
+// Passes the held copy plays per run; looping forever repeats a one-pass run.
+unsigned passesFor(int loops) {
+    return loops == ZFAnimationSprite::kLoopForever ? 1u : static_cast<unsigned>(loops);
+}
+} // namespace
 
 engine::RefPtr<ZFAnimationSprite> ZFAnimationSprite::create(engine::Animation* animation, int loops) {
     return engine::createObject<ZFAnimationSprite>(animation, loops);
@@ -43,10 +49,32 @@ void ZFAnimationSprite::setAnimation(engine::Animation* animation, int loops) {
     if (m_animation) {
         stopAnimation();
     }
-    m_animation = animation->clone();
-    m_builtAction.reset();
-    m_loops = loops;
-    m_animation->setLoops(loops == kLoopForever ? 1u : static_cast<unsigned>(loops));
+    Prepared current{std::move(m_source), std::move(m_animation), m_loops, std::move(m_builtAction)};
+    if (matches(current, animation, loops)) {
+        m_source = std::move(current.source);
+        m_animation = std::move(current.copy);
+        m_builtAction = std::move(current.action);
+        return;
+    }
+    if (matches(m_previous, animation, loops)) {
+        std::swap(current, m_previous);
+    } else {
+        m_previous = std::move(current);
+        current = Prepared{animation, animation->clone(), loops, nullptr};
+        current.copy->setLoops(passesFor(loops));
+    }
+    m_source = std::move(current.source);
+    m_animation = std::move(current.copy);
+    m_loops = current.loops;
+    m_builtAction = std::move(current.action);
+}
+
+bool ZFAnimationSprite::matches(const Prepared& prepared, const engine::Animation* animation, int loops) {
+    const engine::Animation* copy = prepared.copy.get();
+    return prepared.source.get() == animation && copy && prepared.loops == loops &&
+           copy->getLoops() == passesFor(loops) && copy->getDelayPerUnit() == animation->getDelayPerUnit() &&
+           copy->getRestoreOriginalFrame() == animation->getRestoreOriginalFrame() &&
+           copy->getFrames() == animation->getFrames();
 }
 
 void ZFAnimationSprite::setDelayPerUnit(float seconds) {
