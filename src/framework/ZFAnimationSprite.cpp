@@ -7,6 +7,12 @@
 #include <cassert>
 
 namespace zanfir {
+namespace {
+// Passes the held copy plays per run; looping forever repeats a one-pass run.
+unsigned passesFor(int loops) {
+    return loops == ZFAnimationSprite::kLoopForever ? 1u : static_cast<unsigned>(loops);
+}
+} // namespace
 
 engine::RefPtr<ZFAnimationSprite> ZFAnimationSprite::create(engine::Animation* animation, int loops) {
     return engine::createObject<ZFAnimationSprite>(animation, loops);
@@ -43,14 +49,38 @@ void ZFAnimationSprite::setAnimation(engine::Animation* animation, int loops) {
     if (m_animation) {
         stopAnimation();
     }
-    m_animation = animation->clone();
-    m_loops = loops;
-    m_animation->setLoops(loops == kLoopForever ? 1u : static_cast<unsigned>(loops));
+    Prepared current{std::move(m_source), std::move(m_animation), m_loops, std::move(m_builtAction)};
+    if (matches(current, animation, loops)) {
+        m_source = std::move(current.source);
+        m_animation = std::move(current.copy);
+        m_builtAction = std::move(current.action);
+        return;
+    }
+    if (matches(m_previous, animation, loops)) {
+        std::swap(current, m_previous);
+    } else {
+        m_previous = std::move(current);
+        current = Prepared{animation, animation->clone(), loops, nullptr};
+        current.copy->setLoops(passesFor(loops));
+    }
+    m_source = std::move(current.source);
+    m_animation = std::move(current.copy);
+    m_loops = current.loops;
+    m_builtAction = std::move(current.action);
+}
+
+bool ZFAnimationSprite::matches(const Prepared& prepared, const engine::Animation* animation, int loops) {
+    const engine::Animation* copy = prepared.copy.get();
+    return prepared.source.get() == animation && copy && prepared.loops == loops &&
+           copy->getLoops() == passesFor(loops) && copy->getDelayPerUnit() == animation->getDelayPerUnit() &&
+           copy->getRestoreOriginalFrame() == animation->getRestoreOriginalFrame() &&
+           copy->getFrames() == animation->getFrames();
 }
 
 void ZFAnimationSprite::setDelayPerUnit(float seconds) {
     if (m_animation) {
         m_animation->setDelayPerUnit(seconds);
+        m_builtAction.reset();
     }
 }
 
@@ -68,20 +98,28 @@ void ZFAnimationSprite::runAnimation(FinishCallback onFinished) {
         return;
     }
     m_runningAnimation = true;
-    auto animate = engine::Animate::create(m_animation.get());
-    if (m_loops == kLoopForever) {
-        m_currentAction = engine::RepeatForever::create(animate.get());
-    } else {
-        auto finished = engine::Call::create([this, onFinished = std::move(onFinished)] {
-            engine::RefPtr<ZFAnimationSprite> keepAlive(this);
-            m_currentAction.reset();
-            m_runningAnimation = false;
-            if (onFinished) {
-                onFinished(this);
-            }
-        });
-        m_currentAction = engine::Sequence::create(animate, finished);
+    m_onFinished = std::move(onFinished);
+    // Rerun only an action no one else holds: one still referenced by the action manager's
+    // frame (a rerun from a callback during the step) gets a fresh copy instead.
+    if (!m_builtAction || m_builtAction->getReferenceCount() != 1) {
+        auto animate = engine::Animate::create(m_animation.get());
+        if (m_loops == kLoopForever) {
+            m_builtAction = engine::RepeatForever::create(animate.get());
+        } else {
+            auto finished = engine::Call::create([this] {
+                engine::RefPtr<ZFAnimationSprite> keepAlive(this);
+                m_currentAction.reset();
+                m_runningAnimation = false;
+                // Moved out first: the callback may run the animation again with a new one.
+                FinishCallback done = std::move(m_onFinished);
+                if (done) {
+                    done(this);
+                }
+            });
+            m_builtAction = engine::Sequence::create(animate, finished);
+        }
     }
+    m_currentAction = m_builtAction;
     runAction(m_currentAction.get());
 }
 

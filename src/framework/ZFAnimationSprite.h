@@ -44,10 +44,28 @@ public:
     int getLoops() const { return m_loops; }
 
 private:
+    // An animation as set, with the copy this sprite plays and its action once built.
+    struct Prepared {
+        engine::RefPtr<engine::Animation> source;
+        engine::RefPtr<engine::Animation> copy;
+        int loops = kLoopForever;
+        engine::RefPtr<engine::Action> action;
+    };
+    // True when `prepared` still matches `animation` as given now (neither side changed since).
+    static bool matches(const Prepared& prepared, const engine::Animation* animation, int loops);
+
+    engine::RefPtr<engine::Animation> m_source;
     engine::RefPtr<engine::Animation> m_animation;
     int m_loops = kLoopForever;
+    // The animation set before the current one, kept so switching back and forth (a fighter's
+    // attack and idle) reuses its copy and action.
+    Prepared m_previous;
     bool m_runningAnimation = false;
     engine::RefPtr<engine::Action> m_currentAction;
+    // The action of the current animation and loop count, built on the first run and rerun after
+    // that; dropped when the animation or its delay changes.
+    engine::RefPtr<engine::Action> m_builtAction;
+    FinishCallback m_onFinished;
 };
 
 } // namespace zanfir

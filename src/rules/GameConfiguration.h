@@ -59,8 +59,11 @@ public:
     virtual TimeInfo getTimeInfo() const { return m_timeInfo; }
     virtual void setTimeInfo(const TimeInfo& info) { m_timeInfo = info; }
     virtual FeverInfo getFeverInfo() const { return m_feverInfo; }
+    // The same rows without a copy, for code that reads them on every tap.
+    const FeverInfo& feverInfo() const { return m_feverInfo; }
     virtual void setFeverInfo(const FeverInfo& info) { m_feverInfo = info; }
     virtual std::vector<LevelInfo> getLevelInfos() const { return m_levelInfos; }
+    const std::vector<LevelInfo>& levelInfos() const { return m_levelInfos; }
     virtual void setLevelInfos(const std::vector<LevelInfo>& infos) { m_levelInfos = infos; }
 
     GameConfiguration() = default;

@@ -136,7 +136,7 @@ void GameManager::setScore(int value) {
     value = std::min(value, m_config->getMaxScore());
     const int previousLevel = m_levelInfo.level;
     m_score = value;
-    for (const LevelInfo& row : m_config->getLevelInfos()) {
+    for (const LevelInfo& row : m_config->levelInfos()) {
         if (row.beginRange <= m_score) {
             m_levelInfo = row;
         }
@@ -168,7 +168,7 @@ void GameManager::onNormalMode() {
 void GameManager::onFeverMode() {
     ++m_feverModeCount;
     onGameModeChanged(FEVER);
-    const float d = m_config->getFeverInfo().duration;
+    const float d = m_config->feverInfo().duration;
     if (!m_view) {
         // Without a play field there is no scheduler to end the fever on; the mode stays
         // FEVER until a continue or the next reset.

@@ -19,6 +19,12 @@ using engine::Vec2;
 namespace {
 // The timer key as a string once: it is longer than the small-string buffer, and every win
 // cancels and sets the timer again.
+// Made once: played on most taps.
+const std::string& punchSound() {
+    static const std::string file = Man::kPunchSound;
+    return file;
+}
+
 const std::string& feverGageResetKey() {
     static const std::string key = Man::kFeverGageResetKey;
     return key;
@@ -198,7 +204,7 @@ void Man::resultWin(TUKType tap, TUKType /*block*/) {
     if (m_gameManager->isBoosting()) {
         return;
     }
-    const FeverInfo fever = m_gameManager->getConfig()->getFeverInfo();
+    const FeverInfo& fever = m_gameManager->getConfig()->feverInfo();
     const LevelInfo level = m_gameManager->getLevelInfo();
     const auto found = fever.points.find(tap);
     const float points = found == fever.points.end() ? 0.f : found->second;
@@ -234,7 +240,7 @@ void Man::playAttackSound() {
         m_voiceIndex = (m_voiceIndex + 1) % kVoiceCount;
         return;
     }
-    audio->playEffect(kPunchSound);
+    audio->playEffect(punchSound());
 }
 
 // --- Fever gauge --------------------------------------------------------------------------
@@ -279,7 +285,7 @@ bool Man::isFeverGageVisible() const {
 }
 
 float Man::getFeverCapacity() const {
-    return std::trunc(m_gameManager->getConfig()->getFeverInfo().maxPoint);
+    return std::trunc(m_gameManager->getConfig()->feverInfo().maxPoint);
 }
 
 void Man::setFeverPoint(float point, bool update) {

@@ -26,6 +26,12 @@ using engine::Vec2;
 
 namespace {
 
+// Made once: the key is rescheduled on every tap.
+const std::string& tapHintKey() {
+    static const std::string key = GameView::kTapHintKey;
+    return key;
+}
+
 constexpr const char* kRunAnimation = "run";
 constexpr const char* kClearAnimation = "clear";
 
@@ -335,11 +341,11 @@ void GameView::updateButtonMode() {
 
 void GameView::scheduleTapHint() {
     unscheduleTapHint();
-    scheduleOnce([this](float) { showTapHint(); }, kTapHintDelay, kTapHintKey);
+    scheduleOnce([this](float) { showTapHint(); }, kTapHintDelay, tapHintKey());
 }
 
 void GameView::unscheduleTapHint() {
-    unschedule(kTapHintKey);
+    unschedule(tapHintKey());
 }
 
 void GameView::showTapHint() {

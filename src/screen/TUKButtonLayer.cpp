@@ -222,8 +222,13 @@ void TUKButtonLayer::hideTapHint(bool animated) {
     m_tapHint->setOpacity(255);
     // The hint's own pointer, not the layer's: the call runs on the hint's timeline.
     engine::SkeletonAnimation* hint = m_tapHint.get();
-    m_tapHint->runAction(engine::Sequence::create(engine::FadeOut::create(kTapHintFadeDuration),
-                                                  engine::Call::create([hint] { resetTapHint(hint); })));
+    // Rerun only when no one else holds the fade (the action manager's frame may, for a hide
+    // from inside an action step).
+    if (!m_tapHintFade || m_tapHintFade->getReferenceCount() != 1) {
+        m_tapHintFade = engine::Sequence::create(engine::FadeOut::create(kTapHintFadeDuration),
+                                                 engine::Call::create([hint] { resetTapHint(hint); }));
+    }
+    m_tapHint->runAction(m_tapHintFade.get());
 }
 
 void TUKButtonLayer::resetTapHint(engine::SkeletonAnimation* hint) {

@@ -102,4 +102,6 @@ private:
     std::map<GameMode, engine::Node*> m_buttonContainers;
     std::vector<engine::RefPtr<TUKButton>> m_buttons;
     engine::RefPtr<engine::SkeletonAnimation> m_tapHint;
+    // The hint's fade-out, built once and rerun on each animated hide.
+    engine::RefPtr<engine::Action> m_tapHintFade;
 };

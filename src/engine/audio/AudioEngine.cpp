@@ -131,7 +131,7 @@ void AudioEngine::onFrame(float dt) {
             continue;
         }
         calls.push_back({id, std::move(it->second.file), std::move(it->second.onFinished)});
-        m_instances.erase(it);
+        retire(it);
     }
     for (const Call& call : calls) {
         if (call.callback) {
@@ -145,6 +145,17 @@ void AudioEngine::endAllInstances() {
         m_device->stop(entry.first);
     }
     m_instances.clear();
+}
+
+void AudioEngine::retire(std::map<int, Instance>::iterator it) {
+    constexpr std::size_t kMaxSpareInstances = 8;
+    if (m_spareInstances.size() >= kMaxSpareInstances) {
+        m_instances.erase(it);
+        return;
+    }
+    // The callback goes now, as it would with the entry; the node keeps its file's capacity.
+    FinishCallback released = std::move(it->second.onFinished);
+    m_spareInstances.push_back(m_instances.extract(it));
 }
 
 AudioEngine::Instance* AudioEngine::find(int id) {
@@ -174,8 +185,21 @@ int AudioEngine::play(const std::string& file, bool loop, float volume) {
     ++g_nextId;
     m_reportedNoVoice = false;
     ensureFrameUpdate();
-    Instance& instance = m_instances[id];
-    instance.file = file;
+    auto slot = m_instances.find(id);
+    if (slot == m_instances.end()) {
+        if (m_spareInstances.empty()) {
+            slot = m_instances.try_emplace(id).first;
+        } else {
+            auto node = std::move(m_spareInstances.back());
+            m_spareInstances.pop_back();
+            node.key() = id;
+            node.mapped().paused = false;
+            node.mapped().onFinished = nullptr;
+            slot = m_instances.insert(std::move(node)).position;
+        }
+    }
+    Instance& instance = slot->second;
+    instance.file.assign(file);
     instance.volume = volume;
     instance.loop = loop;
     return id;
@@ -196,7 +220,8 @@ void AudioEngine::resume(int id) {
 }
 
 void AudioEngine::stop(int id) {
-    if (m_instances.erase(id) != 0) {
+    if (auto it = m_instances.find(id); it != m_instances.end()) {
+        retire(it);
         m_device->stop(id);
     }
 }

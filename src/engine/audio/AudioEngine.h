@@ -119,9 +119,12 @@ private:
     void endAllInstances();
     Instance* find(int id);
     const Instance* find(int id) const;
+    void retire(std::map<int, Instance>::iterator it);
 
     std::unique_ptr<AudioDevice> m_device;
     std::map<int, Instance> m_instances; // by id: oldest first
+    // Nodes of ended sounds, reused (with their file's capacity) by the next plays.
+    std::vector<std::map<int, Instance>::node_type> m_spareInstances;
     std::unordered_set<std::string> m_failedFiles;
     int m_maxInstances = kDefaultMaxInstances;
     bool m_reportedNoVoice = false;

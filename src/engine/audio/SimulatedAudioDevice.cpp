@@ -20,6 +20,7 @@ bool SimulatedAudioDevice::open(std::string& /*error*/) {
 
 void SimulatedAudioDevice::close() {
     m_voices.clear();
+    m_spareVoices.clear();
     m_finished.clear();
     m_durations.clear();
 }
@@ -53,12 +54,34 @@ bool SimulatedAudioDevice::start(int id, const std::string& file, bool loop, flo
     if (it == m_durations.end() || static_cast<int>(m_voices.size()) >= m_voiceCount) {
         return false;
     }
-    Voice& voice = m_voices[id];
-    voice.file = file;
+    auto slot = m_voices.find(id);
+    if (slot == m_voices.end()) {
+        if (m_spareVoices.empty()) {
+            slot = m_voices.try_emplace(id).first;
+        } else {
+            auto node = std::move(m_spareVoices.back());
+            m_spareVoices.pop_back();
+            node.key() = id;
+            node.mapped().position = 0.0;
+            node.mapped().paused = false;
+            slot = m_voices.insert(std::move(node)).position;
+        }
+    }
+    Voice& voice = slot->second;
+    voice.file.assign(file);
     voice.duration = it->second;
     voice.volume = volume;
     voice.loop = loop;
     return true;
+}
+
+void SimulatedAudioDevice::retire(std::map<int, Voice>::iterator it) {
+    constexpr std::size_t kMaxSpareVoices = 8;
+    if (m_spareVoices.size() < kMaxSpareVoices) {
+        m_spareVoices.push_back(m_voices.extract(it));
+    } else {
+        m_voices.erase(it);
+    }
 }
 
 void SimulatedAudioDevice::pause(int id) {
@@ -74,7 +97,9 @@ void SimulatedAudioDevice::resume(int id) {
 }
 
 void SimulatedAudioDevice::stop(int id) {
-    m_voices.erase(id);
+    if (auto it = m_voices.find(id); it != m_voices.end()) {
+        retire(it);
+    }
 }
 
 void SimulatedAudioDevice::setVolume(int id, float volume) {
@@ -93,7 +118,7 @@ void SimulatedAudioDevice::advance(float dt) {
             voice.position += dt;
             if (!voice.loop && voice.position + kTimeEpsilon >= voice.duration) {
                 m_finished.push_back(it->first);
-                it = m_voices.erase(it);
+                retire(it++);
                 continue;
             }
             if (voice.loop && voice.position >= voice.duration) {

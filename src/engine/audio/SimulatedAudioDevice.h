@@ -54,11 +54,14 @@ private:
         bool paused = false;
     };
     const Voice* findVoice(int id) const;
+    void retire(std::map<int, Voice>::iterator it);
 
     DurationProvider m_provider;
     int m_voiceCount;
     std::unordered_map<std::string, double> m_durations;
     std::map<int, Voice> m_voices; // by id, so finishes are reported in id order
+    // Nodes of ended voices, reused (with their file's capacity) by the next starts.
+    std::vector<std::map<int, Voice>::node_type> m_spareVoices;
     std::vector<int> m_finished;
 };
 

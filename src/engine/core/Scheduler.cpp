@@ -7,6 +7,8 @@ namespace {
 // Float sums of 1/60 s steps drift by a few ulps; a timer that is due within this margin fires,
 // so a 0.1 s timer fires on the 6th frame, not the 7th.
 constexpr float kTimeEpsilon = 1e-4f;
+// Enough for the few keyed timers a screen keeps re-arming.
+constexpr std::size_t kMaxFreeTimers = 16;
 } // namespace
 
 Scheduler::Scheduler() = default;
@@ -54,9 +56,17 @@ void Scheduler::schedule(Callback callback, const void* target, float interval, 
                          bool paused, const std::string& key) {
     std::shared_ptr<Timer> timer = findTimer(target, key);
     if (!timer) {
-        timer = std::make_shared<Timer>();
+        auto reusable = std::find_if(m_freeTimers.begin(), m_freeTimers.end(),
+                                     [](const std::shared_ptr<Timer>& t) { return t.use_count() == 1; });
+        if (reusable != m_freeTimers.end()) {
+            timer = std::move(*reusable);
+            m_freeTimers.erase(reusable);
+            timer->cancelled = false;
+        } else {
+            timer = std::make_shared<Timer>();
+        }
         timer->target = target;
-        timer->key = key;
+        timer->key.assign(key);
         m_timers.push_back(timer);
     }
     timer->callback = std::move(callback);
@@ -75,8 +85,15 @@ void Scheduler::schedule(Callback callback, const void* target, float interval, 
 void Scheduler::unschedule(const std::string& key, const void* target) {
     for (auto it = m_timers.begin(); it != m_timers.end(); ++it) {
         if ((*it)->target == target && (*it)->key == key) {
-            (*it)->cancelled = true;
+            std::shared_ptr<Timer> timer = std::move(*it);
+            timer->cancelled = true;
             m_timers.erase(it);
+            // Released last: its captures may unschedule other timers as they go.
+            Callback released;
+            released.swap(timer->callback);
+            if (m_freeTimers.size() < kMaxFreeTimers) {
+                m_freeTimers.push_back(std::move(timer));
+            }
             return;
         }
     }
@@ -110,9 +127,15 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
     return findTimer(target, key) != nullptr;
 }
 
-void Scheduler::pauseTarget(const void* target) { m_pausedTargets.insert(target); }
-void Scheduler::resumeTarget(const void* target) { m_pausedTargets.erase(target); }
-bool Scheduler::isTargetPaused(const void* target) const { return m_pausedTargets.count(target) != 0; }
+void Scheduler::pauseTarget(const void* target) {
+    m_pausedTargets.insert(target);
+}
+void Scheduler::resumeTarget(const void* target) {
+    m_pausedTargets.erase(target);
+}
+bool Scheduler::isTargetPaused(const void* target) const {
+    return m_pausedTargets.count(target) != 0;
+}
 
 void Scheduler::performInMainThread(std::function<void()> fn) {
     std::lock_guard<std::mutex> lock(m_postedMutex);
@@ -148,8 +171,15 @@ void Scheduler::tick(Timer& timer, float dt) {
     if (timer.elapsed < 0.f) {
         timer.elapsed = 0.f;
     }
-    Callback callback = timer.callback; // the callback may replace or cancel this timer
     const bool last = timer.repeat != kRepeatForever && timer.timesExecuted >= timer.repeat;
+    // The callback may replace or cancel this timer, so it runs from a copy; the last run takes
+    // the timer's own, which the timer gives up anyway.
+    Callback callback;
+    if (last) {
+        callback.swap(timer.callback);
+    } else {
+        callback = timer.callback;
+    }
     ++timer.timesExecuted;
     if (last) {
         unschedule(std::string(timer.key), timer.target);

@@ -36,7 +36,8 @@ public:
     // slot (the new callback is used).
     void schedule(Callback callback, const void* target, float interval, unsigned repeat, float delay,
                   bool paused, const std::string& key);
-    void schedule(Callback callback, const void* target, float interval, bool paused, const std::string& key) {
+    void schedule(Callback callback, const void* target, float interval, bool paused,
+                  const std::string& key) {
         schedule(std::move(callback), target, interval, kRepeatForever, 0.f, paused, key);
     }
     void scheduleOnce(Callback callback, const void* target, float delay, const std::string& key) {
@@ -89,8 +90,11 @@ private:
     std::shared_ptr<Timer> findTimer(const void* target, const std::string& key) const;
     void tick(Timer& timer, float dt);
 
-    std::vector<std::shared_ptr<Update>> m_updates;           // sorted by priority, then arrival
-    std::vector<std::shared_ptr<Timer>> m_timers;             // in arrival order
+    std::vector<std::shared_ptr<Update>> m_updates; // sorted by priority, then arrival
+    std::vector<std::shared_ptr<Timer>> m_timers;   // in arrival order
+    // Timers cancelled by key, kept for reuse with their key's capacity. One is reused only once
+    // no frame snapshot holds it any more (use_count() == 1).
+    std::vector<std::shared_ptr<Timer>> m_freeTimers;
     std::unordered_set<const void*> m_pausedTargets;
     std::uint64_t m_frame = 1;
     bool m_inUpdate = false;

@@ -183,7 +183,13 @@ void EventDispatcher::touchBegan(int id, Vec2 location) {
     if (findTouch(id) != m_touches.end()) {
         endTouch(id, location, true);
     }
-    RefPtr<Touch> touch(new Touch(id, location));
+    RefPtr<Touch> touch;
+    if (m_spareTouch && m_spareTouch->getReferenceCount() == 1) {
+        touch = std::move(m_spareTouch);
+        touch->reset(id, location);
+    } else {
+        touch = RefPtr<Touch>(new Touch(id, location));
+    }
     m_touches.push_back({id, touch, {}});
     std::vector<RefPtr<TouchListener>> claimers;
     claimers.swap(m_spareClaimers);
@@ -206,6 +212,13 @@ void EventDispatcher::touchBegan(int id, Vec2 location) {
         m_touches.erase(it);
     }
     recycleClaimers(claimers);
+    recycleTouch(std::move(touch));
+}
+
+void EventDispatcher::recycleTouch(RefPtr<Touch> touch) {
+    if (touch && touch->getReferenceCount() == 1) {
+        m_spareTouch = std::move(touch);
+    }
 }
 
 void EventDispatcher::touchMoved(int id, Vec2 location) {
@@ -242,6 +255,7 @@ void EventDispatcher::endTouch(int id, Vec2 location, bool cancelled) {
         }
     }
     recycleClaimers(active.claimers);
+    recycleTouch(std::move(active.touch));
 }
 
 void EventDispatcher::touchEnded(int id, Vec2 location) {

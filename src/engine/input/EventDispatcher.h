@@ -76,6 +76,7 @@ private:
     void noteDrawIndex(const Node* node);
     std::vector<ActiveTouch>::iterator findTouch(int id);
     void recycleClaimers(std::vector<RefPtr<TouchListener>>& claimers);
+    void recycleTouch(RefPtr<Touch> touch);
     void endTouch(int id, Vec2 location, bool cancelled);
 
     std::vector<RefPtr<EventListener>> m_listeners;
@@ -92,6 +93,8 @@ private:
     std::vector<RefPtr<EventListener>> m_snapshot;
     int m_dispatchDepth = 0;
     std::vector<RefPtr<TouchListener>> m_spareClaimers;
+    // The last ended touch, reused for the next one when no listener kept it.
+    RefPtr<Touch> m_spareTouch;
 };
 
 } // namespace engine

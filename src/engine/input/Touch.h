@@ -16,6 +16,12 @@ public:
     Vec2 getStartLocation() const { return m_start; }
     Vec2 getDelta() const { return m_location - m_previous; }
 
+    // Makes this a new touch, for a dispatcher that reuses one no one else holds.
+    void reset(int id, Vec2 location) {
+        m_id = id;
+        m_location = m_previous = m_start = location;
+    }
+
     void moveTo(Vec2 location) {
         m_previous = m_location;
         m_location = location;
