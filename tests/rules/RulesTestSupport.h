@@ -13,6 +13,8 @@
 #include "rules/GameListener.h"
 #include "rules/GameManager.h"
 
+#include "support/GameWorldTest.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -73,33 +75,15 @@ private:
 
 // A fresh world per test: stored settings in a temporary folder, the test configuration parsed,
 // an initialised game manager and a director with a running scene, with the game's art.
-class RulesTest : public ::testing::Test {
+class RulesTest : public GameWorldTest {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tuk-rules-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-        engine::FileUtils::getInstance()->setWritablePath(m_dir + "/data");
-        engine::FileUtils::getInstance()->setAssetsRoot(TUK_ASSETS_DIR);
+        GameWorldTest::SetUp();
         ASSERT_TRUE(GameConfiguration::getInstance()->parse(kConfig));
         manager()->init();
         m_scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(m_scene);
         engine::Director::getInstance()->stepFrame(); // installs the scene: its nodes run
-    }
-
-    void TearDown() override {
-        m_scene = nullptr;
-        // Ends the scene first, so that its nodes leave the game manager while it exists.
-        engine::Director::destroyInstance();
-        engine::TextureCache::destroyInstance();
-        engine::SkeletonCache::destroyInstance();
-        GameManager::destroyInstance();
-        GameConfiguration::destroyInstance();
-        engine::Settings::destroyInstance();
-        engine::FileUtils::destroyInstance();
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
     }
 
     // From here on pictures and skeletons are looked for in an empty folder.
@@ -110,11 +94,6 @@ protected:
     }
 
     static GameManager* manager() { return GameManager::getInstance(); }
-    static void stepFrames(int n) {
-        for (int i = 0; i < n; ++i) {
-            engine::Director::getInstance()->stepFrame();
-        }
-    }
     // "<name>:<event>" for every name, in the given order.
     static Journal each(const std::vector<std::string>& names, const std::string& event) {
         Journal out;
@@ -124,8 +103,6 @@ protected:
         return out;
     }
 
-    std::string m_dir;
-    engine::RefPtr<engine::Scene> m_scene;
 };
 
 } // namespace rules_test

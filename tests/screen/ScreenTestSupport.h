@@ -13,6 +13,8 @@
 #include "rules/GameConfiguration.h"
 #include "rules/GameManager.h"
 
+#include "support/GameWorldTest.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,31 +23,8 @@
 
 namespace screen_test {
 
-class ScreenTest : public ::testing::Test {
+class ScreenTest : public GameWorldTest {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tuk-screen-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-        engine::FileUtils::getInstance()->setWritablePath(m_dir + "/data");
-        engine::FileUtils::getInstance()->setAssetsRoot(TUK_ASSETS_DIR);
-    }
-
-    void TearDown() override {
-        m_scene = nullptr;
-        // Ends the scene first, so that its nodes leave the game manager while it exists.
-        engine::Director::destroyInstance();
-        engine::TextureCache::destroyInstance();
-        engine::SkeletonCache::destroyInstance();
-        SceneManager::destroyInstance();
-        GameManager::destroyInstance();
-        GameConfiguration::destroyInstance();
-        engine::Settings::destroyInstance();
-        engine::FileUtils::destroyInstance();
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-    }
-
     // A 720 x 1280 (phone) or 960 x 1280 (pad) design area on a window of the same shape, and a
     // running empty scene.
     void startScene(bool pad) {
@@ -58,11 +37,6 @@ protected:
         stepFrames(1); // installs the scene: its nodes run
     }
 
-    static void stepFrames(int n) {
-        for (int i = 0; i < n; ++i) {
-            engine::Director::getInstance()->stepFrame();
-        }
-    }
     // Queued for the next frame, like a backend's input.
     static void touchDown(int id, engine::Vec2 at) {
         engine::Director::getInstance()->queueInput(
@@ -86,8 +60,6 @@ protected:
     static float winWidth() { return engine::Director::getInstance()->getVisibleSize().width; }
     static float winHeight() { return engine::Director::getInstance()->getVisibleSize().height; }
 
-    std::string m_dir;
-    engine::RefPtr<engine::Scene> m_scene;
 };
 
 } // namespace screen_test
