@@ -1,6 +1,7 @@
 #include "engine/core/Scheduler.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace engine {
 namespace {
@@ -190,11 +191,15 @@ void Scheduler::tick(Timer& timer, float dt) {
 }
 
 void Scheduler::update(float dt) {
+    assert(!m_inUpdate && "Scheduler::update is not re-entrant");
     dt *= m_timeScale;
     m_inUpdate = true;
     const std::uint64_t frame = m_frame;
 
-    auto updates = m_updates;
+    // The frame walks snapshots kept in members, so a steady frame allocates nothing; they are
+    // emptied afterwards so that a cancelled timer is not held past the frame.
+    auto& updates = m_updateSnapshot;
+    updates.assign(m_updates.begin(), m_updates.end());
     for (const auto& u : updates) {
         if (!u->cancelled && !isTargetPaused(u->target) && u->callback) {
             Callback callback = u->callback;
@@ -202,13 +207,16 @@ void Scheduler::update(float dt) {
         }
     }
 
-    auto timers = m_timers;
+    auto& timers = m_timerSnapshot;
+    timers.assign(m_timers.begin(), m_timers.end());
     for (const auto& t : timers) {
         if (t->cancelled || t->addedInFrame >= frame || isTargetPaused(t->target)) {
             continue;
         }
         tick(*t, dt);
     }
+    updates.clear();
+    timers.clear();
 
     ++m_frame;
     m_inUpdate = false;

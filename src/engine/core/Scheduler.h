@@ -92,6 +92,8 @@ private:
 
     std::vector<std::shared_ptr<Update>> m_updates; // sorted by priority, then arrival
     std::vector<std::shared_ptr<Timer>> m_timers;   // in arrival order
+    std::vector<std::shared_ptr<Update>> m_updateSnapshot; // what the running frame walks
+    std::vector<std::shared_ptr<Timer>> m_timerSnapshot;
     // Timers cancelled by key, kept for reuse with their key's capacity. One is reused only once
     // no frame snapshot holds it any more (use_count() == 1).
     std::vector<std::shared_ptr<Timer>> m_freeTimers;
