@@ -33,8 +33,9 @@ TEST(ClockSystem, DefaultSourceIsTheSystemClock) {
     Clock::setSource(nullptr);
     const std::int64_t before = std::time(nullptr);
     const std::int64_t now = Clock::now();
+    // std::time reads a coarse clock that may trail the precise one by a tick: allow a second.
     EXPECT_GE(now, before);
-    EXPECT_LE(now, std::time(nullptr));
+    EXPECT_LE(now, std::time(nullptr) + 1);
     const std::int64_t micros = Clock::nowMicroseconds();
     EXPECT_GE(micros / 1000000, before);
 
