@@ -21,9 +21,6 @@ namespace {
 Settings* g_settings = nullptr;
 std::mutex g_instanceMutex;
 
-// Iterative: a hostile file nested a million levels deep must not exhaust the stack. Full
-// precision: doubles read back exactly as they were written.
-
 std::string writeCompact(const rapidjson::Value& value) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
