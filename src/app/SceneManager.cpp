@@ -3,21 +3,6 @@
 #include "engine/base/Log.h"
 #include "screen/GameView.h"
 
-namespace {
-engine::RefPtr<SceneManager> g_sceneManager;
-} // namespace
-
-SceneManager* SceneManager::getInstance() {
-    if (!g_sceneManager) {
-        g_sceneManager = engine::RefPtr<SceneManager>(new SceneManager());
-    }
-    return g_sceneManager.get();
-}
-
-void SceneManager::destroyInstance() {
-    g_sceneManager.reset();
-}
-
 SceneType SceneManager::getSceneType() {
     return getInstance()->m_sceneType;
 }

@@ -5,6 +5,7 @@
 // A lazily created singleton; destroyInstance() deletes it and releases the game view.
 
 #include "engine/base/Ref.h"
+#include "engine/base/Singleton.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
@@ -17,11 +18,10 @@ enum class SceneType : int {
     GAME = 3,
 };
 
-class SceneManager : public engine::Ref {
-public:
-    static SceneManager* getInstance();
-    static void destroyInstance();
+class SceneManager : public engine::Ref, public engine::Singleton<SceneManager> {
+    friend class engine::Singleton<SceneManager>;
 
+public:
     static SceneType getSceneType();
     static void setSceneType(SceneType type);
     static bool isGameScene();

@@ -6,6 +6,7 @@
 // The fever timers run on the view's scheduler, so they pause and die with the play field.
 // Listeners are not owned: a listener must outlive its registration. The view is not owned either.
 
+#include "engine/base/Singleton.h"
 #include "rules/GameConfiguration.h"
 #include "rules/GameListener.h"
 #include "rules/GameMode.h"
@@ -18,16 +19,13 @@ namespace engine {
 class Node;
 }
 
-class GameManager final {
+class GameManager final : public engine::Singleton<GameManager> {
+    friend class engine::Singleton<GameManager>;
+
 public:
     static constexpr const char* kPlayCountKey = "PLAY_COUNT";
     static constexpr const char* kFeverEndKey = "GM_SCHEDULER_FEVER_END";
     static constexpr const char* kFeverEndAlertKey = "GM_SCHEDULER_FEVER_END_ALERT";
-
-    static GameManager* getInstance();
-    // Null when none exists: for listeners that unregister while the program shuts down.
-    static GameManager* getInstanceIfExists();
-    static void destroyInstance();
 
     void init();
     void reset();
