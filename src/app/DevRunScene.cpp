@@ -57,16 +57,6 @@ RefPtr<DevRunScene> DevRunScene::create(const Options& options) {
 
 DevRunScene::DevRunScene() : m_gameManager(GameManager::getInstance()) {}
 
-DevRunScene::~DevRunScene() {
-    unregister();
-}
-
-void DevRunScene::unregister() {
-    if (GameManager* manager = GameManager::getInstanceIfExists()) {
-        manager->removeListener(this);
-    }
-}
-
 bool DevRunScene::init(const Options& options) {
     if (!Scene::init()) {
         return false;
@@ -99,7 +89,7 @@ bool DevRunScene::init(const Options& options) {
 
     // The run's gift is taken before the play field is built, and the scene listens first.
     m_gameManager->onEnterGame(options.item);
-    m_gameManager->addListener(this);
+    startListening();
     scheduleUpdate();
     return true;
 }
@@ -122,7 +112,7 @@ void DevRunScene::onEnterTransitionDidFinish() {
 }
 
 void DevRunScene::onExit() {
-    unregister();
+    stopListening();
     Scene::onExit();
 }
 

@@ -14,7 +14,7 @@
 #include "engine/nodes/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
-#include "rules/GameListener.h"
+#include "rules/GameManager.h"
 #include "rules/GiftRewardItem.h"
 #include "screen/Bot.h"
 
@@ -41,7 +41,7 @@ struct RunSummary {
     std::string toString() const;
 };
 
-class DevRunScene : public engine::Scene, public GameListener {
+class DevRunScene : public engine::Scene, public GameManagerListener {
 public:
     struct Options {
         GiftRewardItem item;
@@ -65,7 +65,6 @@ public:
 
     static engine::RefPtr<DevRunScene> create(const Options& options);
     DevRunScene();
-    ~DevRunScene() override;
     using engine::Scene::init;
     bool init(const Options& options);
     void onEnter() override;
@@ -97,7 +96,6 @@ private:
     void onKeyPressed(engine::KeyCode key);
     void onKeyReleased(engine::KeyCode key);
     void playAgain();
-    void unregister();
 
     GameManager* m_gameManager;
     Options m_options;

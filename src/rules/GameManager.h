@@ -6,6 +6,7 @@
 // The fever timers run on the view's scheduler, so they pause and die with the play field.
 // Listeners are not owned: a listener must outlive its registration. The view is not owned either.
 
+#include "engine/base/SelfRemovingListener.h"
 #include "engine/base/Singleton.h"
 #include "rules/GameConfiguration.h"
 #include "rules/GameListener.h"
@@ -117,3 +118,7 @@ private:
     RunStartRecorder m_recordRunStart;
     RunEndRecorder m_recordRunEnd;
 };
+
+// The base of the objects of a run that hear the game manager: they register with
+// startListening() and leave by themselves (stopListening() on exit, or when destroyed).
+using GameManagerListener = engine::SelfRemovingListener<GameManager, GameListener>;

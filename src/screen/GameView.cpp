@@ -69,17 +69,6 @@ RefPtr<GameView> GameView::create() {
 
 GameView::GameView() : m_gameManager(GameManager::getInstance()) {}
 
-GameView::~GameView() {
-    // A view that never entered a scene never exits, and must not stay registered either.
-    unregisterFromGameManager();
-}
-
-void GameView::unregisterFromGameManager() {
-    if (GameManager* manager = GameManager::getInstanceIfExists()) {
-        manager->removeListener(this);
-    }
-}
-
 bool GameView::init() {
     if (!Node::init()) {
         return false;
@@ -88,7 +77,7 @@ bool GameView::init() {
     setPosition(0.f, 0.f);
     setContentSize(windowSize());
     // Before the children, so that the view hears every event ahead of them.
-    m_gameManager->addListener(this);
+    startListening();
 
     initBg();
     initBlock();
@@ -102,7 +91,7 @@ bool GameView::init() {
                           (!SceneManager::isGameScene() || (m_buttonLayer && m_timeBar && m_darkCloud));
     if (!complete) {
         engine::Log::error("game view: a part of the play field could not be made");
-        unregisterFromGameManager();
+        stopListening();
         return false;
     }
     return true;
@@ -116,7 +105,7 @@ void GameView::onEnterTransitionDidFinish() {
 }
 
 void GameView::onExit() {
-    unregisterFromGameManager();
+    stopListening();
     Node::onExit();
 }
 

@@ -14,7 +14,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/spine/SkeletonAnimation.h"
-#include "rules/GameListener.h"
+#include "rules/GameManager.h"
 #include "rules/TUKType.h"
 
 class DarkCloud;
@@ -25,7 +25,7 @@ class TUKBlock;
 class TUKBlockLayer;
 class TUKButtonLayer;
 
-class GameView : public engine::Node, public GameListener {
+class GameView : public engine::Node, public GameManagerListener {
 public:
     enum Tag : int {
         kBackgroundTag = 1,
@@ -69,7 +69,6 @@ public:
 
     static engine::RefPtr<GameView> create();
     GameView();
-    ~GameView() override;
 
     bool init() override;
     void onEnterTransitionDidFinish() override;
@@ -124,7 +123,6 @@ public:
     void onLastFeverBlockHit() override;
 
 private:
-    void unregisterFromGameManager();
     void setLabelText(int tag, const std::string& text);
     // One automatic hit of the boost: the sign that beats the lowest block, no score, no refill.
     void boostHitBlock();
