@@ -1,6 +1,5 @@
 #include "screen/GameView.h"
 
-#include "app/SceneManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -63,11 +62,13 @@ RefPtr<engine::SkeletonAnimation> makeSkeleton(const char* file) {
 
 } // namespace
 
-RefPtr<GameView> GameView::create() {
-    return engine::createObject<GameView>();
+RefPtr<GameView> GameView::create(bool onGameScene) {
+    RefPtr<GameView> view(new GameView(onGameScene));
+    return view->init() ? view : nullptr;
 }
 
-GameView::GameView() : m_gameManager(GameManager::getInstance()) {}
+GameView::GameView(bool onGameScene)
+    : m_gameManager(GameManager::getInstance()), m_onGameScene(onGameScene) {}
 
 bool GameView::init() {
     if (!Node::init()) {
@@ -82,13 +83,13 @@ bool GameView::init() {
     initBg();
     initBlock();
     initMan();
-    if (SceneManager::isGameScene()) {
+    if (m_onGameScene) {
         initTUKButton();
         initTimeBar();
         initLabels();
     }
-    const bool complete = m_blockLayer && m_man &&
-                          (!SceneManager::isGameScene() || (m_buttonLayer && m_timeBar && m_darkCloud));
+    const bool complete =
+        m_blockLayer && m_man && (!m_onGameScene || (m_buttonLayer && m_timeBar && m_darkCloud));
     if (!complete) {
         engine::Log::error("game view: a part of the play field could not be made");
         stopListening();
@@ -124,7 +125,7 @@ void GameView::initBg() {
         cloud->setOpacity(0);
         addChild(cloud, -1, kCloudTag);
     }
-    if (SceneManager::isGameScene()) {
+    if (m_onGameScene) {
         m_darkCloud = DarkCloud::create();
         if (m_darkCloud) {
             addChild(m_darkCloud, -1);

@@ -1,4 +1,4 @@
-#include "screen/Bot.h"
+#include "app/dev/Bot.h"
 
 #include "engine/core/Director.h"
 #include "rules/GameManager.h"
