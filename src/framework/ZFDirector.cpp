@@ -20,8 +20,6 @@
 namespace zanfir {
 namespace {
 
-ZFDirector* g_instance = nullptr;
-
 constexpr float kPhoneRatio = 1280.f / 720.f;
 constexpr float kPadRatio = 1280.f / 960.f;
 
@@ -34,18 +32,6 @@ long readStoredTime(const char* key) {
 }
 
 } // namespace
-
-ZFDirector* ZFDirector::getInstance() {
-    if (!g_instance) {
-        g_instance = new ZFDirector();
-    }
-    return g_instance;
-}
-
-void ZFDirector::destroyInstance() {
-    delete g_instance;
-    g_instance = nullptr;
-}
 
 ZFDirector::~ZFDirector() {
     removeTouchLock();

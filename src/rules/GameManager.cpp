@@ -9,26 +9,6 @@
 #include <cstdint>
 #include <limits>
 
-namespace {
-GameManager* g_gameManager = nullptr;
-} // namespace
-
-GameManager* GameManager::getInstance() {
-    if (!g_gameManager) {
-        g_gameManager = new GameManager();
-    }
-    return g_gameManager;
-}
-
-GameManager* GameManager::getInstanceIfExists() {
-    return g_gameManager;
-}
-
-void GameManager::destroyInstance() {
-    delete g_gameManager;
-    g_gameManager = nullptr;
-}
-
 GameManager::GameManager() : m_config(GameConfiguration::getInstance()) {}
 
 void GameManager::init() {
