@@ -355,7 +355,7 @@ TEST_F(RunScenario, InputInTheFrameThatPlaysAgainReachesNothing) {
                 d.keyReleased(key);
             }
         });
-        stepFrames(framesFor(DevRunScene::kFadeDuration) + 3);
+        stepFrames(framesFor(SceneManager::REPLACE_DURATION_GAME) + 3);
         ASSERT_NE(run(), over) << c.name << ": no new run";
         EXPECT_FALSE(game()->isGameOver()) << c.name;
         EXPECT_FALSE(game()->isPreGameOver()) << c.name;
