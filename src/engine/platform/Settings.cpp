@@ -11,7 +11,9 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <utility>
 
@@ -65,7 +67,14 @@ void Settings::load() {
     if (!files->isFileExist(m_path)) {
         return; // first launch
     }
-    const std::string text = files->getStringFromFile(m_path);
+    std::string text;
+    if (!files->getStringFromFile(m_path, text)) {
+        // Not damaged, only out of reach (permissions): kept as it is for when it can be read.
+        m_writable = false;
+        Log::error("settings file %s cannot be read (%s): using defaults, not saving", m_path.c_str(),
+                   std::strerror(errno));
+        return;
+    }
     rapidjson::Document document;
     std::string why;
     if (!parseJsonText(text, document, why, JsonEncoding::AnyBytes)) {
