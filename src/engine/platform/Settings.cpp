@@ -190,6 +190,29 @@ bool Settings::hasKey(const std::string& key) const {
     return m_values.count(key) != 0;
 }
 
+std::string Settings::getJson(const std::string& key) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_values.find(key);
+    if (it == m_values.end()) {
+        return {};
+    }
+    if (const Foreign* foreign = std::get_if<Foreign>(&it->second)) {
+        return foreign->json;
+    }
+    rapidjson::Value value;
+    if (const bool* b = std::get_if<bool>(&it->second)) {
+        value.SetBool(*b);
+    } else if (const std::int64_t* i = std::get_if<std::int64_t>(&it->second)) {
+        value.SetInt64(*i);
+    } else if (const double* d = std::get_if<double>(&it->second)) {
+        value.SetDouble(*d);
+    } else {
+        const std::string& s = std::get<std::string>(it->second);
+        value.SetString(s.data(), static_cast<rapidjson::SizeType>(s.size())); // not copied: written at once
+    }
+    return writeCompact(value);
+}
+
 void Settings::removeKey(const std::string& key) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_values.erase(key) != 0) {

@@ -46,6 +46,9 @@ public:
     void setString(const std::string& key, const std::string& value);
 
     bool hasKey(const std::string& key) const;
+    // The stored value as compact JSON text, whatever its kind ("" when absent): what a caller
+    // keeps as a backup of a value it cannot use.
+    std::string getJson(const std::string& key) const;
     void removeKey(const std::string& key);
 
     // Writes the changes since the last flush; true when the file holds them (or nothing changed).
