@@ -26,7 +26,8 @@ struct LaunchOptions {
     bool fullscreen = false;
     bool fpsLog = false; // in a window: log frames shown and game steps per second, once a second
 
-    // Fills `out` or returns false with a one-line message in `error`.
+    // Fills `out` or returns false with a one-line message in `error`. Also checks that --assets
+    // is a folder and that --screenshot can be written, and makes --data-dir absolute.
     [[nodiscard]] static bool parse(const std::vector<std::string>& args, LaunchOptions& out,
                                     std::string& error);
     static const char* usage();
