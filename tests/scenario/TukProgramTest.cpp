@@ -1,17 +1,19 @@
 // Runs the real `tuk` program as a player's shell would.
 
+#include "support/TempDataDir.h"
 #include <SDL.h>
 #include <SDL_image.h>
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <array>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,12 +42,8 @@ Result runTuk(const std::string& args) {
 
 class TukProgram : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("tuk-program-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-    fs::path m_dir;
+    tuk_test::TempDataDir m_temp{"tuk-program"};
+    fs::path m_dir{m_temp.path()};
 };
 
 TEST_F(TukProgram, HeadlessScreenshotShowsTheScene) {
@@ -100,8 +98,8 @@ TEST_F(TukProgram, BadFlagsExitWithTwoAndSayWhy) {
 TEST_F(TukProgram, HelpListsTheFlags) {
     const Result r = runTuk("--help");
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* flag : {"--headless", "--frames", "--seed", "--screenshot", "--data-dir", "--window",
-                             "--fullscreen"}) {
+    for (const char* flag :
+         {"--headless", "--frames", "--seed", "--screenshot", "--data-dir", "--window", "--fullscreen"}) {
         EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
     }
 }
