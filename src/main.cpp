@@ -1,8 +1,8 @@
 // The desktop entry of TUK: reads the command line, prepares files and the random generator,
 // and runs the application in a window or headless.
 
-#include "app/dev/DevAppDelegate.h"
 #include "app/LaunchOptions.h"
+#include "app/dev/DevAppDelegate.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/backends/sdl/SdlApplication.h"
@@ -132,31 +132,31 @@ int main(int argc, char** argv) {
         launch.singleRun = headless;
         launch.printSummaries = true;
     }
-    DevAppDelegate app(launch);
     int code = 0;
-    if (noDisplay) {
-        std::fprintf(stderr, "tuk: no display found, running headless%s\n",
-                     demoBot ? ": the bot plays one run" : "");
+    {
+        // The delegate's end ends every singleton, the engine's last, before SDL itself quits.
+        DevAppDelegate app(launch);
+        if (noDisplay) {
+            std::fprintf(stderr, "tuk: no display found, running headless%s\n",
+                         demoBot ? ": the bot plays one run" : "");
+        }
+        if (headless) {
+            code = runHeadless(app, options);
+        } else {
+            engine::WindowOptions window;
+            window.width = options.windowWidth;
+            window.height = options.windowHeight;
+            window.fullscreen = options.fullscreen;
+            window.fpsLog = options.fpsLog;
+            window.maxFrames = options.frames;
+            window.screenshotPath = options.screenshotPath;
+            window.screenshotFrame = options.screenshotFrame;
+            // No sound device (no sound server) is not an error: the engine goes on silent.
+            engine::AudioEngine::getInstance()->setDevice(std::make_unique<engine::SdlAudioDevice>());
+            engine::SdlApplication desktop(app, window);
+            code = desktop.run();
+        }
     }
-    if (headless) {
-        code = runHeadless(app, options);
-    } else {
-        engine::WindowOptions window;
-        window.width = options.windowWidth;
-        window.height = options.windowHeight;
-        window.fullscreen = options.fullscreen;
-        window.fpsLog = options.fpsLog;
-        window.maxFrames = options.frames;
-        window.screenshotPath = options.screenshotPath;
-        window.screenshotFrame = options.screenshotFrame;
-        // No sound device (no sound server) is not an error: the engine goes on silent.
-        engine::AudioEngine::getInstance()->setDevice(std::make_unique<engine::SdlAudioDevice>());
-        engine::SdlApplication desktop(app, window);
-        code = desktop.run();
-    }
-    engine::Director::destroyInstance();
-    engine::AudioEngine::destroyInstance();
-    engine::Settings::destroyInstance();
     SDL_Quit();
     return code;
 }

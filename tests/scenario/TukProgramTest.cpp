@@ -1,7 +1,9 @@
 // Runs the real `tuk` program as a player's shell would.
 
+#include "support/TempDataDir.h"
 #include <SDL.h>
 #include <SDL_image.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,12 +43,8 @@ Result runTuk(const std::string& args) {
 
 class TukProgram : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("tuk-program-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-    fs::path m_dir;
+    tuk_test::TempDataDir m_temp{"tuk-program"};
+    fs::path m_dir{m_temp.path()};
 };
 
 TEST_F(TukProgram, HeadlessScreenshotShowsTheScene) {

@@ -1,5 +1,7 @@
 #include "app/dev/DevAppDelegate.h"
 
+#include "app/AppDelegate.h"
+
 #include "app/SceneManager.h"
 #include "app/dev/DevTestScene.h"
 #include "engine/base/Log.h"
@@ -27,11 +29,7 @@ DevRunScene* currentRun() {
 } // namespace
 
 DevAppDelegate::~DevAppDelegate() {
-    CharacterManager::destroyInstance();
-    GameManager::destroyInstance();
-    GameConfiguration::destroyInstance();
-    SceneManager::destroyInstance();
-    zanfir::ZFDirector::end();
+    AppDelegate::destroySingletons();
 }
 
 bool DevAppDelegate::loadGameData(const std::string& assetKey) {
