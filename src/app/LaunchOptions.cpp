@@ -4,8 +4,7 @@
 
 namespace {
 
-template <class T>
-bool parseNumber(const std::string& text, T& value) {
+template <class T> bool parseNumber(const std::string& text, T& value) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     return ec == std::errc() && ptr == end && !text.empty();
@@ -26,21 +25,35 @@ const char* LaunchOptions::usage() {
     return "usage: tuk [options]\n"
            "  --headless             run without a window or sound device\n"
            "  --frames N             stop after N frames\n"
-           "  --seed S               seed of the random generator (a run with the same seed and input repeats)\n"
+           "  --seed S               seed of the random generator (a run with the same seed and input "
+           "repeats)\n"
            "  --bot                  let the bot play (with --headless: one run, then print its summary)\n"
            "  --bot-reaction S       seconds between the bot's presses (default 0.25)\n"
            "  --bot-miss P           the bot's chance per press of a losing sign, 0 to 1 (default 0.01)\n"
            "  --bot-draw P           the bot's chance per press of a draw, 0 to 1 (default 0.04)\n"
            "  --boost N              start the run with a boost gift of N points\n"
            "  --dev-scene            open the developer test scene instead of a run\n"
-           "  --screenshot FILE      write a PNG of the frame given by --screenshot-frame (default: the last)\n"
+           "  --screenshot FILE      write a PNG of the frame given by --screenshot-frame (default: the "
+           "last)\n"
            "  --screenshot-frame N   the frame to capture\n"
            "  --data-dir DIR         where settings and records are stored (default: $XDG_DATA_HOME/tuk)\n"
            "  --assets DIR           the assets folder (default: the one the game was built with)\n"
-           "  --window WxH           window size in pixels (default: 85 % of the screen height, 9:16)\n"
+           "  --window WxH           window size in pixels (default: as when last closed, else 85 % of the\n"
+           "                         screen height, 9:16)\n"
            "  --fullscreen           start in fullscreen (F11 toggles)\n"
            "  --fps                  log frames shown and game steps per second, once a second (window)\n"
-           "  --help                 show this text\n";
+           "  --help                 show this text\n"
+           "\n"
+           "controls (in a window):\n"
+           "  mouse, touch           press a sign button\n"
+           "  Left or A              rock (in fever mode: the left fever button)\n"
+           "  Down or S              paper\n"
+           "  Right or D             scissors (in fever mode: the right fever button)\n"
+           "  Space or Enter         play again once a run is over\n"
+           "  Escape or Backspace    back (ends the developer run)\n"
+           "  F11                    fullscreen on and off\n"
+           "  gamepad                d-pad left/down/right or X/A/Y as Left/Down/Right; Start is Enter;\n"
+           "                         B or Back is back\n";
 }
 
 bool LaunchOptions::parse(const std::vector<std::string>& args, LaunchOptions& out, std::string& error) {

@@ -12,11 +12,13 @@ struct BadCase {
 TEST(LaunchOptions, ReadsEveryFlag) {
     LaunchOptions o;
     std::string error;
-    ASSERT_TRUE(LaunchOptions::parse({"--headless", "--frames", "120", "--seed", "42", "--screenshot", "out.png",
-                                      "--screenshot-frame", "60", "--data-dir", "/tmp/d", "--window", "450x800",
-                                      "--fullscreen", "--bot", "--fps", "--dev-scene", "--boost", "50",
-                                      "--bot-reaction", "0.5", "--bot-miss", "0.1", "--bot-draw", "0.2"},
-                                     o, error))
+    ASSERT_TRUE(LaunchOptions::parse(
+        {"--headless", "--frames",           "120",   "--seed",     "42",          "--screenshot",
+         "out.png",    "--screenshot-frame", "60",    "--data-dir", "/tmp/d",      "--window",
+         "450x800",    "--fullscreen",       "--bot", "--fps",      "--dev-scene", "--boost",
+         "50",         "--bot-reaction",     "0.5",   "--bot-miss", "0.1",         "--bot-draw",
+         "0.2"},
+        o, error))
         << error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 120);
@@ -64,3 +66,11 @@ TEST(LaunchOptions, RefusesBadInputWithAMessage) {
 }
 
 } // namespace
+
+TEST(LaunchOptions, HelpListsTheControls) {
+    const std::string usage = LaunchOptions::usage();
+    for (const char* control :
+         {"Left or A", "Down or S", "Right or D", "Escape", "F11", "gamepad", "mouse"}) {
+        EXPECT_NE(usage.find(control), std::string::npos) << control;
+    }
+}
