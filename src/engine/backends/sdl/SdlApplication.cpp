@@ -3,6 +3,7 @@
 #include "engine/backends/sdl/SdlDrawListRenderer.h"
 #include "engine/backends/sdl/SdlKeys.h"
 #include "engine/backends/sdl/SdlScreenshot.h"
+#include "engine/backends/sdl/SdlX11Window.h"
 #include "engine/backends/sdl/WindowPlacement.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -201,20 +202,30 @@ struct SdlApplication::Impl {
         return ok;
     }
 
-    // The desktop-sized fullscreen: no video mode change, the window covers its display.
+    // The desktop-sized fullscreen: no video mode change, the window covers its display. With
+    // no window manager to carry that out, the window is placed directly.
     void toggleFullscreen() {
         if (!fullscreen) {
             rememberWindowedPlacement();
+        }
+        const bool managed = hasWindowManager(window);
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &display) != 0) {
+            display = SDL_Rect{0, 0, 0, 0};
         }
         if (SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
             Log::warning("cannot switch fullscreen: %s", SDL_GetError());
             return;
         }
         fullscreen = !fullscreen;
-        if (!fullscreen && windowed.width > 0) {
-            // Without a window manager nothing puts the window back as it was.
+        if (fullscreen && !managed) {
+            placeUnmanagedWindow(window, display);
+        } else if (!fullscreen && windowed.width > 0) {
             SDL_SetWindowSize(window, windowed.width, windowed.height);
             SDL_SetWindowPosition(window, windowed.x, windowed.y);
+            if (!managed) {
+                placeUnmanagedWindow(window, SDL_Rect{windowed.x, windowed.y, windowed.width, windowed.height});
+            }
         }
         updateFrameSize();
     }
