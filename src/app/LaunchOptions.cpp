@@ -67,10 +67,22 @@ const char* LaunchOptions::usage() {
            "  --screenshot-frame N   the frame to capture\n"
            "  --data-dir DIR         where settings and records are stored (default: $XDG_DATA_HOME/tuk)\n"
            "  --assets DIR           the assets folder (default: the one the game was built with)\n"
-           "  --window WxH           window size in pixels (default: 85 % of the screen height, 9:16)\n"
+           "  --window WxH           window size in pixels (default: as when last closed, else 85 % of the\n"
+           "                         screen height, 9:16)\n"
            "  --fullscreen           start in fullscreen (F11 toggles)\n"
            "  --fps                  log frames shown and game steps per second, once a second (window)\n"
-           "  --help                 show this text\n";
+           "  --help                 show this text\n"
+           "\n"
+           "controls (in a window):\n"
+           "  mouse, touch           press a sign button\n"
+           "  Left or A              rock (in fever mode: the left fever button)\n"
+           "  Down or S              paper\n"
+           "  Right or D             scissors (in fever mode: the right fever button)\n"
+           "  Space or Enter         play again once a run is over\n"
+           "  Escape or Backspace    back (ends the developer run)\n"
+           "  F11                    fullscreen on and off\n"
+           "  gamepad                d-pad left/down/right or X/A/Y as Left/Down/Right; Start is Enter;\n"
+           "                         B or Back is back\n";
 }
 
 bool LaunchOptions::parse(const std::vector<std::string>& args, LaunchOptions& out, std::string& error) {

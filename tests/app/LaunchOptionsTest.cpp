@@ -87,3 +87,11 @@ TEST(LaunchOptions, PathsAreCheckedAndTheDataFolderMadeAbsolute) {
 }
 
 } // namespace
+
+TEST(LaunchOptions, HelpListsTheControls) {
+    const std::string usage = LaunchOptions::usage();
+    for (const char* control :
+         {"Left or A", "Down or S", "Right or D", "Escape", "F11", "gamepad", "mouse"}) {
+        EXPECT_NE(usage.find(control), std::string::npos) << control;
+    }
+}
