@@ -5,8 +5,8 @@
 #include "app/LaunchOptions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backends/headless/HeadlessRunner.h"
-#include "engine/backends/sdl/SdlAudioDevice.h"
 #include "engine/backends/sdl/SdlApplication.h"
+#include "engine/backends/sdl/SdlAudioDevice.h"
 #include "engine/backends/sdl/SdlScreenshot.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -14,7 +14,7 @@
 #include "engine/platform/Random.h"
 #include "engine/platform/Settings.h"
 #include "host/AssetKey.h"
-#include "host/Security.h"
+#include "host/DesktopHost.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -60,11 +60,11 @@ int runHeadless(DevAppDelegate& app, const LaunchOptions& options) {
         headless.screenshotWidth = options.windowWidth;
         headless.screenshotHeight = options.windowHeight;
     }
-    engine::HeadlessRunner runner(app, headless,
-                                  [](const engine::DrawList& list, engine::Size design, int w, int h,
-                                     const std::string& path) {
-                                      return !engine::SdlScreenshot::capture(list, design, w, h, path).empty();
-                                  });
+    engine::HeadlessRunner runner(
+        app, headless,
+        [](const engine::DrawList& list, engine::Size design, int w, int h, const std::string& path) {
+            return !engine::SdlScreenshot::capture(list, design, w, h, path).empty();
+        });
     const int code = runner.run();
     app.finish();
     if (code == 0 && !options.screenshotPath.empty()) {
@@ -102,10 +102,12 @@ int main(int argc, char** argv) {
     const std::uint64_t seed = options.seed ? *options.seed : static_cast<std::uint64_t>(std::time(nullptr));
     engine::Random::getInstance()->seed(seed);
 
-    // The desktop stands in for the app's Java side: protected text goes through the bridge.
-    if (!host::registerSecurity()) {
-        engine::Log::error("protected text is not available");
-    }
+    // The desktop stands in for the app's Java side: protected text, ads, consent, analytics and
+    // the games service answer on the bridge.
+    host::DesktopHostOptions hostOptions;
+    (void)host::AdNetwork::parseMode(options.ads, hostOptions.ads);
+    hostOptions.signInFails = options.signInFails;
+    (void)host::DesktopHost::start(hostOptions);
 
     bool headless = options.headless;
     const bool noDisplay = !headless && !hasDisplay();
@@ -154,6 +156,7 @@ int main(int argc, char** argv) {
         engine::SdlApplication desktop(app, window);
         code = desktop.run();
     }
+    host::DesktopHost::stop(); // joins the host's thread before the director goes
     engine::Director::destroyInstance();
     engine::AudioEngine::destroyInstance();
     engine::Settings::destroyInstance();

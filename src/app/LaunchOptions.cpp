@@ -4,8 +4,7 @@
 
 namespace {
 
-template <class T>
-bool parseNumber(const std::string& text, T& value) {
+template <class T> bool parseNumber(const std::string& text, T& value) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     return ec == std::errc() && ptr == end && !text.empty();
@@ -26,20 +25,24 @@ const char* LaunchOptions::usage() {
     return "usage: tuk [options]\n"
            "  --headless             run without a window or sound device\n"
            "  --frames N             stop after N frames\n"
-           "  --seed S               seed of the random generator (a run with the same seed and input repeats)\n"
+           "  --seed S               seed of the random generator (a run with the same seed and input "
+           "repeats)\n"
            "  --bot                  let the bot play (with --headless: one run, then print its summary)\n"
            "  --bot-reaction S       seconds between the bot's presses (default 0.25)\n"
            "  --bot-miss P           the bot's chance per press of a losing sign, 0 to 1 (default 0.01)\n"
            "  --bot-draw P           the bot's chance per press of a draw, 0 to 1 (default 0.04)\n"
            "  --boost N              start the run with a boost gift of N points\n"
            "  --dev-scene            open the developer test scene instead of a run\n"
-           "  --screenshot FILE      write a PNG of the frame given by --screenshot-frame (default: the last)\n"
+           "  --screenshot FILE      write a PNG of the frame given by --screenshot-frame (default: the "
+           "last)\n"
            "  --screenshot-frame N   the frame to capture\n"
            "  --data-dir DIR         where settings and records are stored (default: $XDG_DATA_HOME/tuk)\n"
            "  --assets DIR           the assets folder (default: the one the game was built with)\n"
            "  --window WxH           window size in pixels (default: 85 % of the screen height, 9:16)\n"
            "  --fullscreen           start in fullscreen (F11 toggles)\n"
            "  --fps                  log frames shown and game steps per second, once a second (window)\n"
+           "  --ads MODE             desktop ads: normal, no-fill (loads fail) or unavailable (shows fail)\n"
+           "  --sign-in ok|fail      whether the desktop games service lets the player sign in (default ok)\n"
            "  --help                 show this text\n";
 }
 
@@ -91,6 +94,24 @@ bool LaunchOptions::parse(const std::vector<std::string>& args, LaunchOptions& o
                 error = "--boost needs a whole number >= 0, not '" + v + "'";
                 return false;
             }
+        } else if (flag == "--ads") {
+            if (!value(v)) {
+                return false;
+            }
+            if (v != "normal" && v != "no-fill" && v != "unavailable") {
+                error = "--ads needs normal, no-fill or unavailable, not '" + v + "'";
+                return false;
+            }
+            out.ads = v;
+        } else if (flag == "--sign-in") {
+            if (!value(v)) {
+                return false;
+            }
+            if (v != "ok" && v != "fail") {
+                error = "--sign-in needs ok or fail, not '" + v + "'";
+                return false;
+            }
+            out.signInFails = v == "fail";
         } else if (flag == "--fullscreen") {
             out.fullscreen = true;
         } else if (flag == "--fps") {

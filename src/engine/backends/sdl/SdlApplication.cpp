@@ -1,11 +1,13 @@
 #include "engine/backends/sdl/SdlApplication.h"
 
+#include "engine/backends/sdl/SdlDeviceBackend.h"
 #include "engine/backends/sdl/SdlDrawListRenderer.h"
 #include "engine/backends/sdl/SdlKeys.h"
 #include "engine/backends/sdl/SdlScreenshot.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/FixedStepper.h"
+#include "engine/platform/Device.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -137,8 +139,8 @@ struct SdlApplication::Impl {
     bool saveScreenshot() {
         int pw = 0, ph = 0;
         SDL_GetRendererOutputSize(renderer, &pw, &ph);
-        const bool ok = !SdlScreenshot::capture(director()->getDrawList(), director()->getDesignSize(), pw, ph,
-                                                options.screenshotPath)
+        const bool ok = !SdlScreenshot::capture(director()->getDrawList(), director()->getDesignSize(), pw,
+                                                ph, options.screenshotPath)
                              .empty();
         if (ok) {
             Log::info("screenshot written to %s", options.screenshotPath.c_str());
@@ -196,18 +198,21 @@ struct SdlApplication::Impl {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
                 mouseDown = true;
-                queueTouch(kMouseTouchId, toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 0);
+                queueTouch(kMouseTouchId,
+                           toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 0);
             }
             break;
         case SDL_MOUSEMOTION:
             if (mouseDown && e.motion.which != SDL_TOUCH_MOUSEID) {
-                queueTouch(kMouseTouchId, toDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), 1);
+                queueTouch(kMouseTouchId,
+                           toDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), 1);
             }
             break;
         case SDL_MOUSEBUTTONUP:
             if (mouseDown && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
                 mouseDown = false;
-                queueTouch(kMouseTouchId, toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 2);
+                queueTouch(kMouseTouchId,
+                           toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 2);
             }
             break;
         case SDL_FINGERDOWN:
@@ -270,6 +275,7 @@ SdlApplication::SdlApplication(ApplicationDelegate& delegate, WindowOptions opti
     : m_impl(new Impl(delegate, std::move(options))) {}
 
 SdlApplication::~SdlApplication() {
+    Device::setBackend(nullptr); // the window's device goes with it
     for (auto& [id, pad] : m_impl->controllers) {
         SDL_GameControllerClose(pad);
     }
@@ -324,6 +330,7 @@ int SdlApplication::run() {
         }
     }
 
+    Device::setBackend(std::make_shared<SdlDeviceBackend>());
     if (!s.delegate.applicationDidFinishLaunching()) {
         return 1;
     }
