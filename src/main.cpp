@@ -5,8 +5,8 @@
 #include "app/LaunchOptions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backends/headless/HeadlessRunner.h"
-#include "engine/backends/sdl/SdlApplication.h"
 #include "engine/backends/sdl/SdlAudioDevice.h"
+#include "engine/backends/sdl/SdlApplication.h"
 #include "engine/backends/sdl/SdlScreenshot.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -60,11 +60,11 @@ int runHeadless(DevAppDelegate& app, const LaunchOptions& options) {
         headless.screenshotWidth = options.windowWidth;
         headless.screenshotHeight = options.windowHeight;
     }
-    engine::HeadlessRunner runner(
-        app, headless,
-        [](const engine::DrawList& list, engine::Size design, int w, int h, const std::string& path) {
-            return !engine::SdlScreenshot::capture(list, design, w, h, path).empty();
-        });
+    engine::HeadlessRunner runner(app, headless,
+                                  [](const engine::DrawList& list, engine::Size design, int w, int h,
+                                     const std::string& path) {
+                                      return !engine::SdlScreenshot::capture(list, design, w, h, path).empty();
+                                  });
     const int code = runner.run();
     app.finish();
     if (code == 0 && !options.screenshotPath.empty()) {

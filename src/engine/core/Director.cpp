@@ -17,9 +17,7 @@ Director* Director::getInstance() {
     return g_director;
 }
 
-Director* Director::getInstanceIfExists() {
-    return g_director;
-}
+Director* Director::getInstanceIfExists() { return g_director; }
 
 void Director::destroyInstance() {
     if (!g_director) {
@@ -107,9 +105,7 @@ void Director::setAnimationInterval(float seconds) {
     }
 }
 
-void Director::queueInput(std::function<void(EventDispatcher&)> event) {
-    m_inputQueue.push_back(std::move(event));
-}
+void Director::queueInput(std::function<void(EventDispatcher&)> event) { m_inputQueue.push_back(std::move(event)); }
 
 void Director::runWithScene(Scene* scene) {
     if (m_runningScene || !m_sceneStack.empty()) {

@@ -139,8 +139,8 @@ struct SdlApplication::Impl {
     bool saveScreenshot() {
         int pw = 0, ph = 0;
         SDL_GetRendererOutputSize(renderer, &pw, &ph);
-        const bool ok = !SdlScreenshot::capture(director()->getDrawList(), director()->getDesignSize(), pw,
-                                                ph, options.screenshotPath)
+        const bool ok = !SdlScreenshot::capture(director()->getDrawList(), director()->getDesignSize(), pw, ph,
+                                                options.screenshotPath)
                              .empty();
         if (ok) {
             Log::info("screenshot written to %s", options.screenshotPath.c_str());
@@ -198,21 +198,18 @@ struct SdlApplication::Impl {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
                 mouseDown = true;
-                queueTouch(kMouseTouchId,
-                           toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 0);
+                queueTouch(kMouseTouchId, toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 0);
             }
             break;
         case SDL_MOUSEMOTION:
             if (mouseDown && e.motion.which != SDL_TOUCH_MOUSEID) {
-                queueTouch(kMouseTouchId,
-                           toDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), 1);
+                queueTouch(kMouseTouchId, toDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), 1);
             }
             break;
         case SDL_MOUSEBUTTONUP:
             if (mouseDown && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
                 mouseDown = false;
-                queueTouch(kMouseTouchId,
-                           toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 2);
+                queueTouch(kMouseTouchId, toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 2);
             }
             break;
         case SDL_FINGERDOWN:
