@@ -5,11 +5,18 @@
 #include "engine/core/EngineSingletons.h"
 #include "framework/ZFDirector.h"
 #include "player/CharacterManager.h"
+#include "plugins/AdsHelper.h"
+#include "plugins/FirebaseManager.h"
+#include "plugins/PluginManager.h"
 #include "rules/GameConfiguration.h"
 #include "rules/GameManager.h"
 
 void AppDelegate::destroySingletons() {
     engine::Director::destroyInstance();
+    // The plugins after the scenes, whose nodes may still remove their ad listeners on the way out.
+    zanfir::AdsHelper::destroyInstance();
+    zanfir::PluginManager::destroyInstance();
+    zanfir::FirebaseManager::destroyInstance();
     CharacterManager::destroyInstance();
     GameManager::destroyInstance();
     GameConfiguration::destroyInstance();

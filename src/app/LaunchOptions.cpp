@@ -71,6 +71,8 @@ const char* LaunchOptions::usage() {
            "                         screen height, 9:16)\n"
            "  --fullscreen           start in fullscreen (F11 toggles)\n"
            "  --fps                  log frames shown and game steps per second, once a second (window)\n"
+           "  --ads MODE             desktop ads: normal, no-fill (loads fail) or unavailable (shows fail)\n"
+           "  --sign-in ok|fail      whether the desktop games service lets the player sign in (default ok)\n"
            "  --help                 show this text\n"
            "\n"
            "controls (in a window):\n"
@@ -133,6 +135,24 @@ bool LaunchOptions::parse(const std::vector<std::string>& args, LaunchOptions& o
                 error = "--boost needs a whole number >= 0, not '" + v + "'";
                 return false;
             }
+        } else if (flag == "--ads") {
+            if (!value(v)) {
+                return false;
+            }
+            if (v != "normal" && v != "no-fill" && v != "unavailable") {
+                error = "--ads needs normal, no-fill or unavailable, not '" + v + "'";
+                return false;
+            }
+            out.ads = v;
+        } else if (flag == "--sign-in") {
+            if (!value(v)) {
+                return false;
+            }
+            if (v != "ok" && v != "fail") {
+                error = "--sign-in needs ok or fail, not '" + v + "'";
+                return false;
+            }
+            out.signInFails = v == "fail";
         } else if (flag == "--fullscreen") {
             out.fullscreen = true;
         } else if (flag == "--fps") {
