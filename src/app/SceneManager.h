@@ -34,6 +34,8 @@ public:
     // and a fresh one is made, kept and added to the current scene behind everything else.
     // Nothing happens for other scene kinds or without a current scene.
     void createGameView();
+    // Scenes and popups ask this first and treat true as already handled; it takes no key.
+    bool onBackKeyReleased() const { return false; }
 
     SceneManager(const SceneManager&) = delete;
     SceneManager& operator=(const SceneManager&) = delete;
