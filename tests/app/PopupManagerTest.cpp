@@ -235,6 +235,7 @@ TEST_F(PopupManagerTest, SceneSwitchInTheMiddleOfACrossDropsTheCrossAndItsPopups
         EXPECT_EQ(PopupManager::getPopupCount(), 0);
         EXPECT_EQ(g_liveCountingPopups, 0);
         EXPECT_FALSE(screenLocked());
+        stepSeconds(SceneManager::kReplacingGuardDuration); // the next round switches again
     }
 }
 
