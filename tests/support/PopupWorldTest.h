@@ -70,11 +70,7 @@ protected:
 
     void TearDown() override {
         m_menuScene = nullptr;
-        ScreenTest::TearDown();
-        PopupManager::destroyInstance();
-        zanfir::ZFDirector::end();
-        engine::AudioEngine::destroyInstance();
-        engine::FontCache::destroyInstance();
+        ScreenTest::TearDown(); // the application's shutdown, the popup manager included
     }
 
     // A running scene, with or without the common menu, known to the scene manager.
