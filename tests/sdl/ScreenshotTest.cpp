@@ -9,8 +9,10 @@
 #include "engine/render/TextureCache.h"
 #include "engine/spine/SkeletonAnimation.h"
 
+#include "support/TempDataDir.h"
 #include <SDL_image.h>
 #include <filesystem>
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -26,15 +28,9 @@ const Color4B kWhite(255, 255, 255, 255);
 
 class ScreenshotTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = std::filesystem::temp_directory_path() / ("tuk_screenshot_" + std::to_string(getpid()));
-        std::filesystem::create_directories(m_dir);
-    }
     void TearDown() override {
         Director::destroyInstance();
         TextureCache::destroyInstance();
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
     }
 
     // Writes a w x h PNG whose left half is `left` and right half `right`; returns its path.
@@ -56,7 +52,8 @@ protected:
         EXPECT_NEAR(actual.b, expected.b, tolerance) << where;
     }
 
-    std::filesystem::path m_dir;
+    tuk_test::TempDataDir m_temp{"tuk-screenshot"};
+    std::filesystem::path m_dir{m_temp.path()};
 };
 
 TEST_F(ScreenshotTest, FixedSceneDrawsWhereAndHowItShould) {

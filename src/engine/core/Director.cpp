@@ -70,6 +70,12 @@ void Director::endScenes() {
         s->cleanup();
     }
     m_sceneStack.clear();
+    if (RefPtr<Node> overlay = std::move(m_overlay)) {
+        overlay->onExitTransitionDidStart();
+        overlay->onExit();
+        overlay->cleanup();
+    }
+    m_eventDispatcher.setOverlay(nullptr);
     m_eventDispatcher.setScene(nullptr);
     m_inputQueue.clear();
 }
@@ -226,6 +232,25 @@ void Director::finishTransition(Scene* incoming) {
     in->onEnterTransitionDidFinish();
 }
 
+void Director::addOverlay(Node* node, int localZOrder) {
+    if (!node) {
+        return;
+    }
+    if (!m_overlay) {
+        m_overlay = Node::create();
+        m_overlay->onEnter();
+        m_overlay->onEnterTransitionDidFinish();
+        m_eventDispatcher.setOverlay(m_overlay.get());
+    }
+    m_overlay->addChild(node, localZOrder);
+}
+
+void Director::removeOverlay(Node* node) {
+    if (node && m_overlay && node->getParent() == m_overlay.get()) {
+        m_overlay->removeChild(node, true);
+    }
+}
+
 void Director::update(float dt) {
     if (m_stopped) {
         return;
@@ -251,6 +276,9 @@ void Director::render() {
     m_drawList.clear();
     if (m_runningScene) {
         m_runningScene->visit(m_drawList, VisitState{});
+    }
+    if (m_overlay) {
+        m_overlay->visit(m_drawList, VisitState{});
     }
 }
 

@@ -5,7 +5,8 @@
 // call stepFrame() as fast as they like with identical results.
 //
 // One frame: posted cross-thread calls -> pending scene switch -> queued input -> scheduler
-// (updates, timers) -> actions; render() then visits the tree into the draw list.
+// (updates, timers) -> actions; render() then visits the running scene, then the overlay, into
+// the draw list.
 
 #include "engine/actions/ActionManager.h"
 #include "engine/core/DesignFit.h"
@@ -95,6 +96,17 @@ public:
     // Used by transitions: install `scene` now without calling its enter hooks again.
     void finishTransition(Scene* scene);
 
+    // --- Overlay --------------------------------------------------------------------------
+    // Nodes the engine draws over the running scene, outside it: full-screen things of the
+    // platform (an ad, a system dialog) that no scene code can cover or remove, and that stay
+    // through scene changes. While one is shown, touches and keys reach only listeners bound
+    // to overlay nodes; the scene and fixed-priority listeners get none (custom events still
+    // reach everyone). An added node enters at once (its timers, actions and listeners run);
+    // a removed one exits and is cleaned up. The director holds each while it is shown.
+    void addOverlay(Node* node, int localZOrder = 0);
+    void removeOverlay(Node* node);
+    bool hasOverlay() const { return m_overlay && m_overlay->getChildrenCount() > 0; }
+
 private:
     Director();
     ~Director();
@@ -121,6 +133,8 @@ private:
     std::vector<RefPtr<Scene>> m_sceneStack;
     RefPtr<Scene> m_runningScene;
     RefPtr<Scene> m_nextScene;
+    // The parent of the overlay nodes, running from its creation; never part of a scene.
+    RefPtr<Node> m_overlay;
     std::vector<std::function<void(EventDispatcher&)>> m_inputQueue;
 };
 

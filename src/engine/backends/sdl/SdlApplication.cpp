@@ -1,5 +1,6 @@
 #include "engine/backends/sdl/SdlApplication.h"
 
+#include "engine/backends/sdl/SdlDeviceBackend.h"
 #include "engine/backends/sdl/SdlDrawListRenderer.h"
 #include "engine/backends/sdl/SdlKeys.h"
 #include "engine/backends/sdl/SdlScreenshot.h"
@@ -8,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/FixedStepper.h"
+#include "engine/platform/Device.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -382,6 +384,7 @@ SdlApplication::SdlApplication(ApplicationDelegate& delegate, WindowOptions opti
     : m_impl(new Impl(delegate, std::move(options))) {}
 
 SdlApplication::~SdlApplication() {
+    Device::setBackend(nullptr); // the window's device goes with it
     for (auto& [id, pad] : m_impl->controllers) {
         SDL_GameControllerClose(pad);
     }
@@ -449,6 +452,7 @@ int SdlApplication::run() {
         }
     }
 
+    Device::setBackend(std::make_shared<SdlDeviceBackend>());
     if (!s.delegate.applicationDidFinishLaunching()) {
         return 1;
     }
