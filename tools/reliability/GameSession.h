@@ -4,10 +4,10 @@
 // protected text on the desktop cipher. The tool steps frames and queues input itself, and can
 // count the scene graph's nodes and read the process's resident memory.
 //
-// One session at a time; it tears down every singleton it started.
+// One session at a time; its end is the program's own shutdown (every singleton goes).
 
-#include "app/DevAppDelegate.h"
-#include "screen/Bot.h"
+#include "app/dev/Bot.h"
+#include "app/dev/DevAppDelegate.h"
 
 #include <cstdint>
 #include <memory>
