@@ -17,7 +17,9 @@ Director* Director::getInstance() {
     return g_director;
 }
 
-Director* Director::getInstanceIfExists() { return g_director; }
+Director* Director::getInstanceIfExists() {
+    return g_director;
+}
 
 void Director::destroyInstance() {
     if (!g_director) {
@@ -87,16 +89,24 @@ void Director::setDesignResolutionSize(float width, float height) {
 void Director::setFrameSize(Size pixels) {
     if (pixels.width > 0.f && pixels.height > 0.f) {
         m_frameSize = pixels;
+        if (!m_screenSizeSet) {
+            m_screenSize = pixels;
+            m_screenSizeSet = true;
+        }
     }
 }
 
 Vec2 Director::getDesignToWindowScale() const {
-    return {m_frameSize.width / m_designSize.width, m_frameSize.height / m_designSize.height};
+    const float scale = getDesignFit().scale;
+    return {scale, scale};
 }
 
 Vec2 Director::convertWindowToDesign(Vec2 pixel) const {
-    const Vec2 scale = getDesignToWindowScale();
-    return {pixel.x / scale.x, m_designSize.height - pixel.y / scale.y};
+    return getDesignFit().toDesign(pixel);
+}
+
+bool Director::isInDesignArea(Vec2 pixel) const {
+    return getDesignFit().containsWindowPoint(pixel);
 }
 
 void Director::setAnimationInterval(float seconds) {
@@ -105,7 +115,9 @@ void Director::setAnimationInterval(float seconds) {
     }
 }
 
-void Director::queueInput(std::function<void(EventDispatcher&)> event) { m_inputQueue.push_back(std::move(event)); }
+void Director::queueInput(std::function<void(EventDispatcher&)> event) {
+    m_inputQueue.push_back(std::move(event));
+}
 
 void Director::runWithScene(Scene* scene) {
     if (m_runningScene || !m_sceneStack.empty()) {

@@ -9,6 +9,7 @@
 // the draw list.
 
 #include "engine/actions/ActionManager.h"
+#include "engine/core/DesignFit.h"
 #include "engine/core/Scheduler.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/math/Size.h"
@@ -35,16 +36,25 @@ public:
     EventDispatcher* getEventDispatcher() { return &m_eventDispatcher; }
 
     // --- Design area and window -----------------------------------------------------------
-    // The design area is stretched to the window on both axes (exact fit).
+    // The design area is scaled to fit the window with its aspect kept and centred; bars fill
+    // the rest (DesignFit).
     void setDesignResolutionSize(float width, float height);
     Size getDesignSize() const { return m_designSize; }
     Size getVisibleSize() const { return m_designSize; }
     Vec2 getVisibleOrigin() const { return {}; }
-    // The window's drawable size in pixels.
+    // The window's drawable size in pixels; backends set it again after every resize.
     void setFrameSize(Size pixels);
     Size getFrameSize() const { return m_frameSize; }
+    // The first frame size given: the window as the game was launched, which stands for a
+    // device's screen. Decisions taken from the screen's shape read this, so resizing the
+    // window only rescales the picture.
+    Size getScreenSize() const { return m_screenSize; }
+    DesignFit getDesignFit() const { return DesignFit::compute(m_designSize, m_frameSize); }
     // Window pixels (y down, origin top-left) to design points (y up).
     Vec2 convertWindowToDesign(Vec2 pixel) const;
+    // False for a window pixel in the bars beside or above and below the design area.
+    bool isInDesignArea(Vec2 pixel) const;
+    // Window pixels per design point (the same on both axes).
     Vec2 getDesignToWindowScale() const;
 
     // --- Frame loop -----------------------------------------------------------------------
@@ -112,6 +122,8 @@ private:
 
     Size m_designSize{720.f, 1280.f};
     Size m_frameSize{720.f, 1280.f};
+    Size m_screenSize{720.f, 1280.f};
+    bool m_screenSizeSet = false;
     float m_animationInterval = 1.f / 60.f;
     bool m_stopped = false;
     bool m_endRequested = false;

@@ -1,7 +1,9 @@
-#include "app/DevAppDelegate.h"
+#include "app/dev/DevAppDelegate.h"
 
-#include "app/DevTestScene.h"
+#include "app/AppDelegate.h"
+
 #include "app/SceneManager.h"
+#include "app/dev/DevTestScene.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
@@ -30,14 +32,7 @@ DevRunScene* currentRun() {
 } // namespace
 
 DevAppDelegate::~DevAppDelegate() {
-    zanfir::AdsHelper::destroyInstance();
-    zanfir::PluginManager::destroyInstance();
-    zanfir::FirebaseManager::destroyInstance();
-    CharacterManager::destroyInstance();
-    GameManager::destroyInstance();
-    GameConfiguration::destroyInstance();
-    SceneManager::destroyInstance();
-    zanfir::ZFDirector::end();
+    AppDelegate::destroySingletons();
 }
 
 bool DevAppDelegate::loadGameData(const std::string& assetKey) {
@@ -62,12 +57,8 @@ bool DevAppDelegate::applicationDidFinishLaunching() {
                                                              m_launch.assetKey);
     if (m_launch.devScene) {
         director->setDesignResolutionSize(720.f, 1280.f);
-        auto scene = DevTestScene::create();
-        if (!scene) {
-            return false;
-        }
-        director->runWithScene(scene);
-        return true;
+        // Not one of the game's scenes: no play field, shown at once.
+        return SceneManager::getInstance()->replace(SceneType::NONE, [] { return DevTestScene::create(); });
     }
 
     const bool pad = zanfir::ZFDirector::isPadResolution();
