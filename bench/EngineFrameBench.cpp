@@ -85,4 +85,32 @@ void BM_EngineFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 
+// Building a running tree of N nodes, each with an action and a keyed timer, and removing it
+// again: the cost per node should not grow with N.
+void BM_TreeBuildAndTeardown(benchmark::State& state) {
+    Director* director = Director::getInstance();
+    auto scene = Scene::create();
+    director->runWithScene(scene);
+    director->stepFrame();
+    const int nodes = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        auto root = Node::create();
+        scene->addChild(root);
+        for (int i = 0; i < nodes; ++i) {
+            auto n = Node::create();
+            root->addChild(n);
+            n->runAction(RepeatForever::create(RotateBy::create(1.f, 90.f)));
+            n->schedule([](float) {}, 0.5f, "bench");
+        }
+        director->stepFrame();
+        root->removeFromParent();
+    }
+    state.counters["ns_per_node"] =
+        benchmark::Counter(static_cast<double>(nodes),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    scene.reset();
+    Director::destroyInstance();
+}
+BENCHMARK(BM_TreeBuildAndTeardown)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
 } // namespace
