@@ -1,6 +1,6 @@
 #include "app/dev/DevTestScene.h"
 
-#include "app/DevPluginPanel.h"
+#include "app/dev/DevPluginPanel.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
