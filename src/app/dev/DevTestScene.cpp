@@ -1,4 +1,5 @@
 #include "app/dev/DevTestScene.h"
+#include "app/dev/DevPopupPanel.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
@@ -191,6 +192,7 @@ bool DevTestScene::init() {
         addChild(status);
     }
     showStatus();
+    addChild(DevPopupPanel::create());
 
     auto keys = KeyboardListener::create();
     keys->onKeyPressed = [this](KeyCode key) {
