@@ -1,4 +1,5 @@
 #include "app/dev/DevTestScene.h"
+#include "app/dev/DevPopupPanel.h"
 
 #include "app/dev/DevPluginPanel.h"
 
@@ -196,6 +197,7 @@ bool DevTestScene::init() {
         addChild(status);
     }
     showStatus();
+    addChild(DevPopupPanel::create());
 
     auto keys = KeyboardListener::create();
     keys->onKeyPressed = [this](KeyCode key) {
