@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <atomic>
+#include <cassert>
 #include <cstring>
 
 namespace engine {
@@ -14,8 +15,8 @@ std::atomic<std::uint64_t> g_nextTextureId{1};
 
 Texture::Texture() : m_id(g_nextTextureId++) {}
 
-RefPtr<Texture> Texture::createFromPixels(int width, int height, std::vector<std::uint8_t> rgba, float pixelScale,
-                                          std::string name) {
+RefPtr<Texture> Texture::createFromPixels(int width, int height, std::vector<std::uint8_t> rgba,
+                                          float pixelScale, std::string name) {
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4) {
         return nullptr;
     }
@@ -30,6 +31,18 @@ void Texture::replacePixels(int width, int height, std::vector<std::uint8_t> rgb
     m_height = height;
     m_pixels = std::move(rgba);
     m_pixelScale = pixelScale > 0.f ? pixelScale : 1.f;
+    ++m_version;
+}
+
+void Texture::updateRegion(int x, int y, int wide, int high, const std::uint8_t* rgba) {
+    assert(x >= 0 && y >= 0 && wide >= 0 && high >= 0 && x + wide <= m_width && y + high <= m_height);
+    if (x < 0 || y < 0 || wide <= 0 || high <= 0 || x + wide > m_width || y + high > m_height) {
+        return;
+    }
+    for (int row = 0; row < high; ++row) {
+        std::memcpy(m_pixels.data() + (static_cast<std::size_t>(y + row) * m_width + x) * 4,
+                    rgba + static_cast<std::size_t>(row) * wide * 4, static_cast<std::size_t>(wide) * 4);
+    }
     ++m_version;
 }
 
@@ -54,7 +67,8 @@ RefPtr<Texture> Texture::createFromEncoded(const std::vector<std::uint8_t>& byte
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y) {
         std::memcpy(pixels.data() + static_cast<std::size_t>(y) * rgba->w * 4,
-                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
+                    static_cast<const std::uint8_t*>(rgba->pixels) +
+                        static_cast<std::size_t>(y) * rgba->pitch,
                     static_cast<std::size_t>(rgba->w) * 4);
     }
     SDL_UnlockSurface(rgba);
