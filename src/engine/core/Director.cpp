@@ -17,7 +17,9 @@ Director* Director::getInstance() {
     return g_director;
 }
 
-Director* Director::getInstanceIfExists() { return g_director; }
+Director* Director::getInstanceIfExists() {
+    return g_director;
+}
 
 void Director::destroyInstance() {
     if (!g_director) {
@@ -99,7 +101,9 @@ void Director::setAnimationInterval(float seconds) {
     }
 }
 
-void Director::queueInput(std::function<void(EventDispatcher&)> event) { m_inputQueue.push_back(std::move(event)); }
+void Director::queueInput(std::function<void(EventDispatcher&)> event) {
+    m_inputQueue.push_back(std::move(event));
+}
 
 void Director::runWithScene(Scene* scene) {
     if (m_runningScene || !m_sceneStack.empty()) {
@@ -222,17 +226,25 @@ void Director::update(float dt) {
     if (m_nextScene) {
         installNextScene();
     }
-    if (!m_inputQueue.empty()) {
-        std::vector<std::function<void(EventDispatcher&)>> input;
-        input.swap(m_inputQueue);
-        for (auto& event : input) {
-            event(m_eventDispatcher);
-        }
-    }
+    dispatchInput();
     m_scheduler.update(dt);
     m_actionManager.update(dt);
     ++m_frameCount;
     m_totalTime += dt;
+}
+
+void Director::dispatchInput() {
+    if (m_stopped || m_nextScene || m_inputQueue.empty() || m_dispatchingInput) {
+        return;
+    }
+    // Handlers may queue more input: it waits for the next dispatch.
+    m_dispatchingInput = true;
+    m_inputDispatching.swap(m_inputQueue);
+    for (auto& event : m_inputDispatching) {
+        event(m_eventDispatcher);
+    }
+    m_inputDispatching.clear();
+    m_dispatchingInput = false;
 }
 
 void Director::render() {

@@ -137,8 +137,8 @@ struct SdlApplication::Impl {
     bool saveScreenshot() {
         int pw = 0, ph = 0;
         SDL_GetRendererOutputSize(renderer, &pw, &ph);
-        const bool ok = !SdlScreenshot::capture(director()->getDrawList(), director()->getDesignSize(), pw, ph,
-                                                options.screenshotPath)
+        const bool ok = !SdlScreenshot::capture(director()->getDrawList(), director()->getDesignSize(), pw,
+                                                ph, options.screenshotPath)
                              .empty();
         if (ok) {
             Log::info("screenshot written to %s", options.screenshotPath.c_str());
@@ -196,18 +196,21 @@ struct SdlApplication::Impl {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
                 mouseDown = true;
-                queueTouch(kMouseTouchId, toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 0);
+                queueTouch(kMouseTouchId,
+                           toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 0);
             }
             break;
         case SDL_MOUSEMOTION:
             if (mouseDown && e.motion.which != SDL_TOUCH_MOUSEID) {
-                queueTouch(kMouseTouchId, toDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), 1);
+                queueTouch(kMouseTouchId,
+                           toDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), 1);
             }
             break;
         case SDL_MOUSEBUTTONUP:
             if (mouseDown && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
                 mouseDown = false;
-                queueTouch(kMouseTouchId, toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 2);
+                queueTouch(kMouseTouchId,
+                           toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 2);
             }
             break;
         case SDL_FINGERDOWN:
@@ -349,6 +352,10 @@ int SdlApplication::run() {
         last = now;
         stepper.setStep(director->getAnimationInterval());
         int due = stepper.advance(elapsed);
+        // The first frame presented shows the scene: its first update installs it.
+        if (steps == 0) {
+            due = std::max(due, 1);
+        }
         if (director->isAnimationStopped()) {
             due = 0;
             SDL_Delay(16); // stopped loop: wait for the window to come back without spinning
@@ -361,6 +368,9 @@ int SdlApplication::run() {
             if (s.options.maxFrames >= 0 && steps >= s.options.maxFrames) {
                 director->end();
             }
+        }
+        if (stepped == 0) {
+            director->dispatchInput(); // a tap answered on this frame, not the next one with a step
         }
         director->render();
         SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
