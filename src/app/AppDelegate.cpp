@@ -1,12 +1,46 @@
 #include "app/AppDelegate.h"
 
+#include "app/GameScene.h"
 #include "app/SceneManager.h"
+#include "app/dev/BotPilot.h"
+#include "app/dev/DevRunScene.h"
+#include "app/dev/DevTestScene.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EngineSingletons.h"
+#include "engine/platform/FileUtils.h"
+#include "framework/ZFAudioEngine.h"
 #include "framework/ZFDirector.h"
+#include "framework/ZFSecurity.h"
 #include "player/CharacterManager.h"
 #include "rules/GameConfiguration.h"
 #include "rules/GameManager.h"
+
+#include <cstdio>
+
+namespace {
+
+std::string g_assetKey;
+
+DevRunScene* currentDevRun() {
+    return dynamic_cast<DevRunScene*>(SceneManager::getScene());
+}
+
+GameScene* currentGameScene() {
+    return dynamic_cast<GameScene*>(SceneManager::getScene());
+}
+
+} // namespace
+
+AppDelegate::AppDelegate() = default;
+
+AppDelegate::AppDelegate(Launch launch) : m_launch(std::move(launch)) {}
+
+AppDelegate::~AppDelegate() {
+    m_pilot = nullptr;
+    destroySingletons();
+    g_assetKey.clear();
+}
 
 void AppDelegate::destroySingletons() {
     engine::Director::destroyInstance();
@@ -16,4 +50,117 @@ void AppDelegate::destroySingletons() {
     SceneManager::destroyInstance();
     zanfir::ZFDirector::end();
     engine::EngineSingletons::destroyAll();
+}
+
+const std::string& AppDelegate::getAssetKey() {
+    return g_assetKey;
+}
+
+std::string AppDelegate::readProtectedFile(const char* file) {
+    const std::string text = engine::FileUtils::getInstance()->getStringFromFile(file);
+    return zanfir::ZFSecurity::decryptAES256(text, g_assetKey);
+}
+
+bool AppDelegate::loadGameConfiguration() {
+    if (!GameConfiguration::getInstance()->parse(readProtectedFile(kConfigurationFile))) {
+        engine::Log::error("start-up: %s is missing or unusable", kConfigurationFile);
+        return false;
+    }
+    return true;
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    g_assetKey = m_launch.assetKey;
+    engine::Director* director = engine::Director::getInstance();
+    director->setAnimationInterval(kFrameInterval);
+    const bool pad = zanfir::ZFDirector::isPadResolution();
+    director->setDesignResolutionSize(pad ? kPadDesignWidth : kPhoneDesignWidth, kDesignHeight);
+    if (m_launch.start == Launch::Start::DevScene) {
+        // Not one of the game's scenes: no play field, shown at once.
+        return SceneManager::getInstance()->replace(SceneType::NONE, [] { return DevTestScene::create(); });
+    }
+    zanfir::ZFDirector::init();
+
+    CharacterManager* characters = CharacterManager::getInstance();
+    characters->setAssetKey(g_assetKey);
+    if (!characters->init(readProtectedFile(kCatalogueFile))) {
+        engine::Log::warning("start-up: no characters from %s; the fighter has no pictures", kCatalogueFile);
+    }
+    if (m_launch.start == Launch::Start::DevRun) {
+        return launchDevRun();
+    }
+    if (m_launch.bot) {
+        BotPilot::Options pilot;
+        pilot.bot = *m_launch.bot;
+        pilot.runSeed = m_launch.botRunSeed;
+        pilot.playAgain = !m_launch.singleRun;
+        pilot.onRunOver = [this](const RunSummary& summary) { onRunOver(summary); };
+        m_pilot = BotPilot::create(pilot);
+    }
+    m_runStarted = true;
+    return SceneManager::getInstance()->replace(SceneType::SPLASH);
+}
+
+bool AppDelegate::launchDevRun() {
+    if (!loadGameConfiguration()) {
+        return false;
+    }
+    GameManager::getInstance()->init();
+    DevRunScene::Options run;
+    if (m_launch.boost > 0) {
+        run.item = GiftRewardItem{GiftType::BOOST, m_launch.boost};
+    }
+    run.bot = m_launch.bot;
+    run.playAgain = !m_launch.singleRun;
+    run.onRunOver = [this](const RunSummary& summary) { onRunOver(summary); };
+    m_runStarted = DevRunScene::start(run);
+    return m_runStarted;
+}
+
+void AppDelegate::onRunOver(const RunSummary& summary) {
+    report(summary);
+    if (m_launch.singleRun) {
+        engine::Director::getInstance()->end();
+    }
+}
+
+void AppDelegate::report(const RunSummary& summary) {
+    m_lastSummary = summary;
+    if (m_launch.printSummaries) {
+        std::printf("%s\n", summary.toString().c_str());
+        std::fflush(stdout);
+    }
+}
+
+void AppDelegate::finish() {
+    if (!m_launch.singleRun || !m_runStarted || m_lastSummary) {
+        return;
+    }
+    if (DevRunScene* run = currentDevRun()) {
+        report(run->getSummary());
+    } else if (m_pilot) {
+        report(m_pilot->getSummary());
+    }
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    if (DevRunScene* run = currentDevRun()) {
+        run->pauseForBackground();
+    }
+    if (GameScene* game = currentGameScene()) {
+        const GameManager* manager = GameManager::getInstance();
+        if (!manager->isGamePaused() && !manager->isPreGameOver() && !manager->isGameOver()) {
+            game->showPausePopup();
+        }
+    }
+    engine::Director::getInstance()->stopAnimation();
+    zanfir::ZFAudioEngine::getInstance()->pauseAll();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    engine::Director::getInstance()->startAnimation();
+    zanfir::ZFAudioEngine::getInstance()->resumeAll();
+    if (DevRunScene* run = currentDevRun()) {
+        run->resumeFromBackground();
+    }
 }

@@ -21,13 +21,6 @@ constexpr float kMessageFontSize = 40.f;
 
 } // namespace
 
-std::string RunSummary::toString() const {
-    char line[160];
-    std::snprintf(line, sizeof line, "score %d level %d fever %d draws %d seconds %.2f%s", score, level,
-                  feverModes, draws, seconds, finished ? "" : " unfinished");
-    return line;
-}
-
 bool DevRunScene::start(const Options& options) {
     SceneManager* scenes = SceneManager::getInstance();
     if (!scenes->replace(SceneType::GAME, [&options] { return create(options); })) {
@@ -120,25 +113,7 @@ RunSummary DevRunScene::getSummary() const {
 
 TUKButton* DevRunScene::getButtonForKey(KeyCode key) const {
     TUKButtonLayer* layer = m_gameView ? m_gameView->getButtonLayer() : nullptr;
-    if (!layer || layer->getButtons().size() < 5) {
-        return nullptr;
-    }
-    const auto& buttons = layer->getButtons(); // rock, paper, scissors, fever left, fever right
-    const engine::Node* feverSet = layer->getButtonContainer(FEVER);
-    const bool fever = feverSet && feverSet->isVisible();
-    switch (key) {
-    case KeyCode::Left:
-    case KeyCode::A:
-        return (fever ? buttons[3] : buttons[0]).get();
-    case KeyCode::Down:
-    case KeyCode::S:
-        return fever ? nullptr : buttons[1].get();
-    case KeyCode::Right:
-    case KeyCode::D:
-        return (fever ? buttons[4] : buttons[2]).get();
-    default:
-        return nullptr;
-    }
+    return layer ? layer->getButtonForKey(key) : nullptr;
 }
 
 void DevRunScene::onKeyPressed(KeyCode key) {

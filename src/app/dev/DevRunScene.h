@@ -12,6 +12,7 @@
 
 #include "app/BaseScene.h"
 #include "app/dev/Bot.h"
+#include "app/dev/RunSummary.h"
 #include "engine/input/EventListener.h"
 #include "engine/nodes/Label.h"
 #include "engine/ui/Widget.h"
@@ -25,21 +26,6 @@
 class GameView;
 class GameManager;
 class TUKButton;
-
-// What a run came to.
-struct RunSummary {
-    int score = 0;
-    int level = 0;
-    int feverModes = 0;
-    int draws = 0;
-    // Game time from the start of the run to its loss.
-    double seconds = 0.0;
-    // False when the program stopped before the run was lost.
-    bool finished = false;
-
-    // One line: "score 57 level 3 fever 1 draws 2 seconds 31.45" (and " unfinished").
-    std::string toString() const;
-};
 
 class DevRunScene : public BaseScene, public GameManagerListener {
 public:
