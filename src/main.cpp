@@ -14,7 +14,7 @@
 #include "engine/platform/Random.h"
 #include "engine/platform/Settings.h"
 #include "host/AssetKey.h"
-#include "host/Security.h"
+#include "host/DesktopHost.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     LaunchOptions options;
     std::string error;
     if (!LaunchOptions::parse(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-        std::fprintf(stderr, "tuk: %s\n%s", error.c_str(), LaunchOptions::usage());
+        std::fprintf(stderr, "tuk: %s (see --help)\n", error.c_str());
         return 2;
     }
     if (options.help) {
@@ -102,10 +102,12 @@ int main(int argc, char** argv) {
     const std::uint64_t seed = options.seed ? *options.seed : static_cast<std::uint64_t>(std::time(nullptr));
     engine::Random::getInstance()->seed(seed);
 
-    // The desktop stands in for the app's Java side: protected text goes through the bridge.
-    if (!host::registerSecurity()) {
-        engine::Log::error("protected text is not available");
-    }
+    // The desktop stands in for the app's Java side: protected text, ads, consent, analytics and
+    // the games service answer on the bridge.
+    host::DesktopHostOptions hostOptions;
+    (void)host::AdNetwork::parseMode(options.ads, hostOptions.ads);
+    hostOptions.signInFails = options.signInFails;
+    (void)host::DesktopHost::start(hostOptions);
 
     bool headless = options.headless;
     const bool noDisplay = !headless && !hasDisplay();
@@ -156,6 +158,7 @@ int main(int argc, char** argv) {
             engine::SdlApplication desktop(app, window);
             code = desktop.run();
         }
+        host::DesktopHost::stop(); // joins the host's thread before the director goes
     }
     SDL_Quit();
     return code;

@@ -13,6 +13,9 @@
 #include "framework/ZFDirector.h"
 #include "framework/ZFSecurity.h"
 #include "player/CharacterManager.h"
+#include "plugins/AdsHelper.h"
+#include "plugins/FirebaseManager.h"
+#include "plugins/PluginManager.h"
 #include "rules/GameConfiguration.h"
 #include "rules/GameManager.h"
 
@@ -44,6 +47,10 @@ AppDelegate::~AppDelegate() {
 
 void AppDelegate::destroySingletons() {
     engine::Director::destroyInstance();
+    // The plugins after the scenes, whose nodes may still remove their ad listeners on the way out.
+    zanfir::AdsHelper::destroyInstance();
+    zanfir::PluginManager::destroyInstance();
+    zanfir::FirebaseManager::destroyInstance();
     CharacterManager::destroyInstance();
     GameManager::destroyInstance();
     GameConfiguration::destroyInstance();

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
+#include <limits>
 
 GameManager::GameManager() : m_config(GameConfiguration::getInstance()) {}
 
@@ -35,7 +37,8 @@ bool GameManager::isContinuable() const {
 }
 
 int GameManager::getPlayCount() const {
-    return static_cast<int>(engine::Settings::getInstance()->getInt(kPlayCountKey, 0));
+    const std::int64_t stored = engine::Settings::getInstance()->getInt(kPlayCountKey, 0);
+    return static_cast<int>(std::clamp<std::int64_t>(stored, 0, std::numeric_limits<int>::max()));
 }
 
 void GameManager::addListener(GameListener* listener) {
@@ -73,7 +76,10 @@ void GameManager::onGameStart() {
         m_recordRunStart();
     }
     auto* settings = engine::Settings::getInstance();
-    settings->setInt(kPlayCountKey, getPlayCount() + 1);
+    // Saturates at the int range and never lowers a larger stored count.
+    if (settings->getInt(kPlayCountKey, 0) < std::numeric_limits<int>::max()) {
+        settings->setInt(kPlayCountKey, getPlayCount() + 1);
+    }
     (void)settings->flush();
     m_updateLocked = false;
     m_gamePaused = false;

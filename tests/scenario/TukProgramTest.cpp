@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -88,12 +89,29 @@ TEST_F(TukProgram, BadFlagsExitWithTwoAndSayWhy) {
         {"--no-such-flag", "unknown option"},
         {"--frames many", "--frames"},
         {"--window 12", "--window"},
+        {"--headless --assets /no/such/folder", "--assets"},
+        {"--headless --assets ''", "--assets"},
+        {"--headless --frames 5 --screenshot /no/such/folder/out.png", "--screenshot"},
     };
     for (const auto& c : cases) {
         const Result r = runTuk(c.args);
         EXPECT_EQ(r.exitCode, 2) << c.args;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+        // One line that points to --help, not the whole usage text.
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+        EXPECT_NE(r.output.find("--help"), std::string::npos) << r.output;
     }
+}
+
+TEST_F(TukProgram, ARelativeDataFolderIsTakenFromWhereTheProgramStarts) {
+    const fs::path xdg = m_dir / "xdg";
+    const std::string command = "cd " + m_dir.string() + " && XDG_DATA_HOME=" + xdg.string() +
+                                " SDL_AUDIODRIVER=dummy " + TUK_EXECUTABLE +
+                                " --headless --frames 30 --data-dir d > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_TRUE(fs::exists(m_dir / "d" / "settings.json"));
+    EXPECT_FALSE(fs::exists(m_dir / "d" / "d"));
+    EXPECT_FALSE(fs::exists(xdg / "tuk" / "d"));
 }
 
 TEST_F(TukProgram, HelpListsTheFlags) {

@@ -158,14 +158,23 @@ TEST_F(ScreenshotTest, FixedSceneDrawsWhereAndHowItShould) {
     SDL_FreeSurface(rgba);
 }
 
-TEST_F(ScreenshotTest, CaptureScalesDesignToPixelsAndWritesThePng) {
-    // A wide design area on a tall picture: x and y scale differently (0.5 and 2).
+TEST_F(ScreenshotTest, CaptureFitsTheDesignAreaWithBarsAndWritesThePng) {
+    // A wide design area on a square picture: scale 0.5 on both axes, so the area takes rows
+    // 15 to 24 and black bars fill the rows above and below.
+    RefPtr<Node> root = Node::create();
+    RefPtr<ColorLayer> ground = ColorLayer::create(kBackground, 80.f, 20.f);
+    root->addChild(ground);
     RefPtr<ColorLayer> layer = ColorLayer::create(kRed, 40.f, 10.f);
     layer->setPosition(20.f, 10.f);
     RefPtr<ClippingRectNode> clip = ClippingRectNode::create(Rect(0.f, 0.f, 40.f, 15.f));
     clip->addChild(layer);
+    root->addChild(clip);
+    // Something far outside the design area must not reach the bars.
+    RefPtr<ColorLayer> outside = ColorLayer::create(kRed, 80.f, 40.f);
+    outside->setPosition(0.f, 20.f);
+    root->addChild(outside);
     DrawList list;
-    clip->visit(list, VisitState{});
+    root->visit(list, VisitState{});
 
     const std::string png = (m_dir / "capture.png").string();
     const std::vector<std::uint8_t> pixels = SdlScreenshot::capture(list, Size(80.f, 20.f), 40, 40, png);
@@ -175,10 +184,16 @@ TEST_F(ScreenshotTest, CaptureScalesDesignToPixelsAndWritesThePng) {
         const std::size_t i = (static_cast<std::size_t>(y) * 40 + x) * 4;
         return Color4B(pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]);
     };
-    // The layer spans pixels x 10..29, rows 0..19; the clip keeps x below 20 and rows from 10 on.
-    expectColor(at(15, 15), kRed, "inside layer and clip");
-    expectColor(at(25, 15), Color4B(0, 0, 0, 255), "layer right of the clip");
-    expectColor(at(15, 5), Color4B(0, 0, 0, 255), "layer above the clip");
+    const Color4B black(0, 0, 0, 255);
+    expectColor(at(20, 5), black, "bar above");
+    expectColor(at(20, 14), black, "bar above, last row");
+    expectColor(at(20, 25), black, "bar below, first row");
+    expectColor(at(5, 35), black, "bar below");
+    // The layer spans pixels x 10..29, rows 15..19; the clip keeps x below 20 and rows from 18 on.
+    expectColor(at(15, 19), kRed, "inside layer and clip");
+    expectColor(at(25, 19), kBackground, "layer right of the clip");
+    expectColor(at(15, 16), kBackground, "layer above the clip");
+    expectColor(at(2, 22), kBackground, "design area");
 
     // An unwritable path fails and says so.
     LogCapture log;

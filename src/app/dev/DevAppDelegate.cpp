@@ -10,6 +10,9 @@
 #include "framework/ZFDirector.h"
 #include "framework/ZFSecurity.h"
 #include "player/CharacterManager.h"
+#include "plugins/AdsHelper.h"
+#include "plugins/FirebaseManager.h"
+#include "plugins/PluginManager.h"
 #include "rules/GameConfiguration.h"
 #include "rules/GameManager.h"
 
@@ -49,6 +52,9 @@ bool DevAppDelegate::loadGameData(const std::string& assetKey) {
 bool DevAppDelegate::applicationDidFinishLaunching() {
     auto* director = engine::Director::getInstance();
     director->setAnimationInterval(1.f / 60.f);
+    // Without a usable plugin configuration the game runs without ads (logged).
+    (void)zanfir::PluginManager::getInstance()->initFromFile(zanfir::PluginManager::kConfigFile,
+                                                             m_launch.assetKey);
     if (m_launch.devScene) {
         director->setDesignResolutionSize(720.f, 1280.f);
         // Not one of the game's scenes: no play field, shown at once.

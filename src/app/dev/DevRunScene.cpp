@@ -75,9 +75,9 @@ bool DevRunScene::init(const Options& options) {
 void DevRunScene::onEnter() {
     BaseScene::onEnter();
     m_gameView = SceneManager::getGameView();
-    m_gameManager->setView(m_gameView);
+    m_gameManager->setView(m_gameView.get());
     if (m_options.bot && m_gameView && !m_bot) {
-        m_bot = Bot::create(m_gameView, *m_options.bot);
+        m_bot = Bot::create(m_gameView.get(), *m_options.bot);
         if (m_bot) {
             addChild(m_bot);
         }
@@ -117,8 +117,11 @@ TUKButton* DevRunScene::getButtonForKey(KeyCode key) const {
 }
 
 void DevRunScene::onKeyPressed(KeyCode key) {
-    if (m_over && m_options.playAgain && (key == KeyCode::Space || key == KeyCode::Enter)) {
-        playAgain();
+    if (m_over) {
+        // The next run may already be on its way: this run's buttons have nothing left to do.
+        if (m_options.playAgain && (key == KeyCode::Space || key == KeyCode::Enter)) {
+            playAgain();
+        }
         return;
     }
     if (TUKButton* button = getButtonForKey(key)) {

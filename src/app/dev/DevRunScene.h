@@ -6,7 +6,8 @@
 // and ends the run 1 s after the loss (it offers no continue). Keys press the sign buttons
 // through the same touch a finger makes (Left/A rock, Down/S paper, Right/D scissors; Left/A
 // and Right/D the fever buttons); the back key ends the program. After a run, a tap, Space or
-// Enter plays again. A bot may play instead of the person.
+// Enter plays again; once the run is over, keys press no sign button. A bot may play instead of
+// the person.
 //
 // The scene is the game manager's first listener while it is in the running scene.
 
@@ -60,7 +61,7 @@ public:
     // Ends the program.
     bool onBackKeyReleased() override;
 
-    GameView* getGameView() const { return m_gameView; }
+    GameView* getGameView() const { return m_gameView.get(); }
     Bot* getBot() const { return m_bot.get(); }
     engine::Widget* getTouchBlocker() const { return m_touchBlocker.get(); }
     // The run so far (finished once it is over).
@@ -86,8 +87,9 @@ private:
 
     GameManager* m_gameManager;
     Options m_options;
-    // Owned by the scene manager (and this scene's children).
-    GameView* m_gameView = nullptr;
+    // Held here too: playing again replaces the scene manager's view while this scene still
+    // takes the rest of the frame's input.
+    engine::RefPtr<GameView> m_gameView;
     engine::RefPtr<Bot> m_bot;
     engine::RefPtr<engine::Widget> m_touchBlocker;
     engine::RefPtr<engine::Label> m_message;
