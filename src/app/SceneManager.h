@@ -64,8 +64,6 @@ public:
     // Scenes and popups ask this first and treat true as already handled; it takes no key.
     bool onBackKeyReleased() const { return false; }
 
-    // Scenes ask first; true would mean the key was used already.
-    static bool onBackKeyReleased() { return false; }
 
     SceneManager(const SceneManager&) = delete;
     SceneManager& operator=(const SceneManager&) = delete;
