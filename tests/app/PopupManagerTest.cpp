@@ -228,9 +228,8 @@ TEST_F(PopupManagerTest, SceneSwitchInTheMiddleOfACrossDropsTheCrossAndItsPopups
         stepFrames(frames);
         ASSERT_EQ(manager()->getListenerCount(), 1u);
 
-        RefPtr<engine::Scene> next = engine::Scene::create();
-        SceneManager::setScene(next);
-        engine::Director::getInstance()->replaceScene(next);
+        RefPtr<BaseScene> next = BaseScene::create();
+        ASSERT_TRUE(SceneManager::getInstance()->replace(SceneType::NONE, [next] { return next; }));
         m_scene = nullptr;
         m_menuScene = nullptr;
         stepFrames(2);
@@ -238,6 +237,7 @@ TEST_F(PopupManagerTest, SceneSwitchInTheMiddleOfACrossDropsTheCrossAndItsPopups
         EXPECT_EQ(PopupManager::getPopupCount(), 0);
         EXPECT_EQ(g_liveCountingPopups, 0);
         EXPECT_FALSE(screenLocked());
+        stepSeconds(SceneManager::kReplacingGuardDuration); // the next round switches again
     }
 }
 

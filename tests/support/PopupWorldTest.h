@@ -21,7 +21,7 @@
 namespace popup_test {
 
 // A scene with a common menu as far as popups see it.
-class MenuScene : public engine::Scene, public TopMenuSwitch {
+class MenuScene : public BaseScene, public TopMenuSwitch {
 public:
     static engine::RefPtr<MenuScene> create() { return engine::createObject<MenuScene>(); }
 
@@ -82,14 +82,17 @@ protected:
         engine::Director* director = engine::Director::getInstance();
         director->setDesignResolutionSize(720.f, 1280.f);
         director->setFrameSize(engine::Size(720.f, 1280.f));
+        engine::RefPtr<BaseScene> scene;
         if (withMenu) {
             m_menuScene = MenuScene::create();
-            m_scene = m_menuScene;
+            scene = m_menuScene;
         } else {
-            m_scene = engine::Scene::create();
+            scene = BaseScene::create();
         }
-        SceneManager::setScene(m_scene);
-        director->runWithScene(m_scene);
+        m_scene = scene;
+        EXPECT_TRUE(SceneManager::getInstance()->replace(SceneType::NONE, [scene] { return scene; }));
+        // Past the guard, so a test may switch scenes again at any moment.
+        stepSeconds(SceneManager::kReplacingGuardDuration);
         stepFrames(1);
         return m_scene.get();
     }
