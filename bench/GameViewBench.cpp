@@ -8,9 +8,10 @@
 // of every allocation in the 20th counted tap, =frames in the frames after it; addr2line turns the
 // offsets into lines)
 
-#include "app/dev/DevAppDelegate.h"
-#include "app/dev/DevRunScene.h"
+#include "app/AppDelegate.h"
 #include "app/SceneManager.h"
+#include "app/dev/Bot.h"
+#include "app/dev/DevRunScene.h"
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
@@ -24,7 +25,6 @@
 #include "rules/TUKBlockLayer.h"
 #include "rules/TUKRule.h"
 #include "rules/TimeBar.h"
-#include "app/dev/Bot.h"
 #include "screen/GameView.h"
 #include "screen/TUKButtonLayer.h"
 
@@ -99,11 +99,12 @@ public:
         files->setWritablePath(m_dir.string());
         engine::Random::getInstance()->seed(seed);
         (void)host::registerSecurity();
-        DevLaunch launch;
+        AppDelegate::Launch launch;
+        launch.start = AppDelegate::Launch::Start::DevRun;
         launch.assetKey = host::assetKey();
         launch.bot = bot;
         launch.singleRun = bot.has_value();
-        m_app = std::make_unique<DevAppDelegate>(launch);
+        m_app = std::make_unique<AppDelegate>(launch);
     }
     ~Run() {
         Director::destroyInstance();
@@ -121,7 +122,7 @@ public:
         Director::getInstance()->stepFrame();
         return SceneManager::getGameView() != nullptr;
     }
-    DevAppDelegate& app() { return *m_app; }
+    AppDelegate& app() { return *m_app; }
 
     static GameView* view() { return SceneManager::getGameView(); }
     static GameManager* game() { return GameManager::getInstance(); }
@@ -155,7 +156,7 @@ public:
 
 private:
     std::filesystem::path m_dir;
-    std::unique_ptr<DevAppDelegate> m_app;
+    std::unique_ptr<AppDelegate> m_app;
 };
 
 // A run in fever mode that lasts, with the gauge at 5 % so that the dark cloud hangs low.

@@ -10,7 +10,7 @@
 //   DISPLAY=:98 SDL_VIDEODRIVER=x11 build/release/bench/SdlRendererBench --benchmark_repetitions=10
 //       --benchmark_enable_random_interleaving=true
 // Without one it prints why and does nothing.
-#include "app/dev/DevAppDelegate.h"
+#include "app/AppDelegate.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backends/sdl/SdlDrawListRenderer.h"
 #include "engine/core/Director.h"
@@ -247,11 +247,17 @@ private:
         return true;
     }
 
+    static AppDelegate::Launch devSceneLaunch() {
+        AppDelegate::Launch launch;
+        launch.start = AppDelegate::Launch::Start::DevScene;
+        return launch;
+    }
+
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     std::string m_rendererName;
     std::unique_ptr<SdlDrawListRenderer> m_drawer;
-    DevAppDelegate m_app;
+    AppDelegate m_app{devSceneLaunch()};
     std::map<std::pair<std::uint64_t, bool>, SDL_Texture*> m_textures;
     std::vector<DirectCommand> m_direct;
 };

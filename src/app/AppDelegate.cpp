@@ -101,6 +101,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
         pilot.bot = *m_launch.bot;
         pilot.runSeed = m_launch.botRunSeed;
         pilot.playAgain = !m_launch.singleRun;
+        pilot.answerPlatformDialog = m_launch.answerPlatformDialog;
         pilot.onRunOver = [this](const RunSummary& summary) { onRunOver(summary); };
         m_pilot = BotPilot::create(pilot);
     }

@@ -15,6 +15,7 @@
 #include "engine/base/Ref.h"
 #include "engine/core/ApplicationDelegate.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -38,6 +39,8 @@ public:
         bool printSummaries = false;
         // The key the protected files are enciphered with.
         std::string assetKey;
+        // With a bot: answers a dialog of the platform that covers the game (true when it did).
+        std::function<bool()> answerPlatformDialog;
     };
 
     static constexpr const char* kWindowTitle = "TUK";

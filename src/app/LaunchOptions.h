@@ -25,7 +25,7 @@ struct LaunchOptions {
     int windowWidth = 0; // 0: fitted to the screen
     int windowHeight = 0;
     bool fullscreen = false;
-    bool fpsLog = false; // in a window: log frames shown and game steps per second, once a second
+    bool fpsLog = false;        // in a window: log frames shown and game steps per second, once a second
     std::string ads = "normal"; // the desktop ad network: "normal", "no-fill" or "unavailable"
     bool signInFails = false;   // the desktop games service refuses every sign-in
 

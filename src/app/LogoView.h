@@ -25,7 +25,9 @@ public:
     void logoFinished();
 
     virtual const OnFinishedListener& getOnFinishedListener() const { return m_onFinishedListener; }
-    virtual void setOnFinishedListener(OnFinishedListener listener) { m_onFinishedListener = std::move(listener); }
+    virtual void setOnFinishedListener(OnFinishedListener listener) {
+        m_onFinishedListener = std::move(listener);
+    }
     // Null when the skeleton could not be read (the view then only waits).
     engine::SkeletonAnimation* getLogo() const { return m_logo.get(); }
 

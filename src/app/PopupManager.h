@@ -22,6 +22,7 @@
 #include "app/PopupListener.h"
 #include "engine/base/Ref.h"
 #include "player/Character.h"
+#include "popups/BasePopup.h"
 #include "popups/PopupEventType.h"
 #include "popups/PopupType.h"
 
@@ -34,7 +35,6 @@
 namespace engine {
 class Node;
 }
-class BasePopup;
 
 class PopupManager {
 public:

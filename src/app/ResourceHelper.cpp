@@ -31,7 +31,7 @@ void loadIdleImages(const Character& character) {
 
 const std::vector<std::string>& ResourceHelper::getBackgroundSkeletons() {
     static const std::vector<std::string> skeletons = {
-        "anims/cloud_dark.json",      "anims/fevermode_bg.json", "anims/fevermode_fire.json",
+        "anims/cloud_dark.json",     "anims/fevermode_bg.json", "anims/fevermode_fire.json",
         "anims/character_draw.json", "anims/die.json",          "anims/continue.json",
     };
     return skeletons;

@@ -99,12 +99,12 @@ void SplashScene::showSaying() {
         author->setAnchorPoint(engine::Vec2(0.5f, 1.f));
         author->setPosition(window.width / 2.f, window.height / 2.f - kAuthorOffset);
         author->setOpacity(0);
-        author->runAction(
-            engine::Sequence::create(engine::Delay::create(kAuthorDelay), engine::FadeIn::create(kSayingFadeIn)));
+        author->runAction(engine::Sequence::create(engine::Delay::create(kAuthorDelay),
+                                                   engine::FadeIn::create(kSayingFadeIn)));
         layer->addChild(author);
     }
-    layer->runAction(
-        engine::Sequence::create(engine::Delay::create(kSayingHold), engine::FadeOut::create(kSayingFadeOut)));
+    layer->runAction(engine::Sequence::create(engine::Delay::create(kSayingHold),
+                                              engine::FadeOut::create(kSayingFadeOut)));
 }
 
 void SplashScene::login() {

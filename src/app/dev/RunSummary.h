@@ -3,6 +3,8 @@
 
 #include <string>
 
+class GameManager;
+
 struct RunSummary {
     int score = 0;
     int level = 0;
@@ -12,6 +14,9 @@ struct RunSummary {
     double seconds = 0.0;
     // False when the program stopped before the run was lost.
     bool finished = false;
+
+    // The current run of `game`, played for `seconds` of game time.
+    static RunSummary of(const GameManager& game, double seconds, bool finished);
 
     // One line: "score 57 level 3 fever 1 draws 2 seconds 31.45" (and " unfinished").
     std::string toString() const;
