@@ -74,6 +74,12 @@ void GameScene::onEnter() {
 void GameScene::onEnterTransitionDidFinish() {
     BaseScene::onEnterTransitionDidFinish();
     m_gameManager->onGameStart();
+    if (m_pauseOnStart) {
+        // A pause asked for while the scene faded in (the app went to the background): the run
+        // starts paused instead of running unseen.
+        m_pauseOnStart = false;
+        showPausePopup();
+    }
 }
 
 void GameScene::onExit() {
@@ -102,6 +108,9 @@ void GameScene::replaceMain() {
 void GameScene::showPausePopup() {
     if (getChildByTag(kPausePopupTag)) {
         return;
+    }
+    if (!m_runStarted) {
+        m_pauseOnStart = true;
     }
     m_gameManager->onGamePause();
     // The pause popup (resume, home) comes with its own class; until then the back key and the
@@ -240,6 +249,7 @@ bool GameScene::onKeyPressed(engine::KeyCode key) {
 // --- Game events ----------------------------------------------------------------------------
 
 void GameScene::onGameStart() {
+    m_runStarted = true;
     zanfir::firebase::Analytics::setScreenName(kScreenName, "");
     reset();
 }

@@ -12,6 +12,8 @@
 // run; without a continue popup the run ends as if its countdown ran out; without a new-record
 // popup the game-over step follows at once; without a game-over popup only the menus open.
 //
+// Going to the background while the scene still fades in pauses the run as soon as it starts.
+//
 // The scene is the game manager's first listener (the view and its parts follow); the view
 // belongs to the scene manager, the scene keeps a plain pointer to it.
 
@@ -95,4 +97,6 @@ private:
     GameManager* m_gameManager;
     GameView* m_gameView = nullptr;
     engine::RefPtr<engine::Widget> m_touchBlocker;
+    bool m_runStarted = false;
+    bool m_pauseOnStart = false;
 };
