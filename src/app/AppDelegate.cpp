@@ -1,6 +1,8 @@
 #include "app/AppDelegate.h"
 
 #include "app/GameScene.h"
+#include "app/PopupManager.h"
+#include "app/ResourceHelper.h"
 #include "app/SceneManager.h"
 #include "app/dev/BotPilot.h"
 #include "app/dev/DevRunScene.h"
@@ -13,6 +15,8 @@
 #include "framework/ZFDirector.h"
 #include "framework/ZFSecurity.h"
 #include "player/CharacterManager.h"
+#include "player/PatchManager.h"
+#include "player/User.h"
 #include "plugins/AdsHelper.h"
 #include "plugins/FirebaseManager.h"
 #include "plugins/PluginManager.h"
@@ -47,6 +51,8 @@ AppDelegate::~AppDelegate() {
 
 void AppDelegate::destroySingletons() {
     engine::Director::destroyInstance();
+    // After the scenes, whose popups unregister on their way out.
+    PopupManager::destroyInstance();
     // The plugins after the scenes, whose nodes may still remove their ad listeners on the way out.
     zanfir::AdsHelper::destroyInstance();
     zanfir::PluginManager::destroyInstance();
@@ -54,6 +60,8 @@ void AppDelegate::destroySingletons() {
     CharacterManager::destroyInstance();
     GameManager::destroyInstance();
     GameConfiguration::destroyInstance();
+    User::destroyInstance();
+    PatchManager::destroyInstance();
     SceneManager::destroyInstance();
     zanfir::ZFDirector::end();
     engine::EngineSingletons::destroyAll();
@@ -114,6 +122,9 @@ bool AppDelegate::launchDevRun() {
         return false;
     }
     GameManager::getInstance()->init();
+    // What the splash's warm-up does before the title screen: nothing of the first fever is
+    // decoded in the middle of the run.
+    ResourceHelper::preload();
     DevRunScene::Options run;
     if (m_launch.boost > 0) {
         run.item = GiftRewardItem{GiftType::BOOST, m_launch.boost};

@@ -9,6 +9,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/spine/SkeletonAnimation.h"
 #include "framework/ZFAudioEngine.h"
+#include "plugins/Analytics.h"
 #include "popups/BasePopup.h"
 
 #include <algorithm>
@@ -19,8 +20,6 @@ using engine::RefPtr;
 using engine::Vec2;
 
 namespace {
-
-PopupManager* g_popupManager = nullptr;
 
 constexpr const char* kShineFile = "images/game/shine_effect.png";
 constexpr const char* kPowderSkeleton = "anims/get_powder.json";
@@ -52,10 +51,6 @@ private:
     std::function<void()> m_onLeave;
 };
 
-void logCharacterGet(const std::string& charId) {
-    (void)charId;
-}
-
 engine::Node* currentScene() {
     return SceneManager::getScene();
 }
@@ -65,21 +60,6 @@ engine::Size windowSize() {
 }
 
 } // namespace
-
-PopupManager* PopupManager::getInstance() {
-    if (!g_popupManager) {
-        g_popupManager = new PopupManager();
-    }
-    return g_popupManager;
-}
-
-PopupManager* PopupManager::getInstanceIfExists() {
-    return g_popupManager;
-}
-
-void PopupManager::destroyInstance() {
-    delete std::exchange(g_popupManager, nullptr);
-}
 
 PopupManager::~PopupManager() {
     // Released after the lists are gone, so that popups whose last owner this was find
@@ -279,7 +259,8 @@ void PopupManager::showGetCharacterPopup(const std::vector<Character>& character
         return;
     }
     for (const Character& character : characters) {
-        logCharacterGet(character.charId);
+        zanfir::firebase::Analytics::logEvent("character_get",
+                                              zanfir::ZFValueMap{{"char_id", character.charId}});
     }
     const engine::Size window = windowSize();
     const Vec2 centre(window.width / 2.f, window.height / 2.f);

@@ -1,24 +1,11 @@
 #pragma once
-// The warm-up at start-up: the textures of the skeletons a run needs (the cloud's at once, the
-// others in the background), the idle pictures of the selected character and of every
-// package's first character, and the game's sounds, so that the first run does not stall on
-// loading. Nothing waits for the background loads; they finish on the main thread.
-
-#include <string>
-#include <vector>
+// The warm-up before play: the pictures, skeletons and sounds a run needs are loaded into the
+// engine's caches (texture cache, skeleton cache, audio engine) ahead of time, so the first
+// fever, draw or game over does not stop a frame to decode them.
 
 class ResourceHelper {
 public:
-    static constexpr const char* kCloudSkeleton = "anims/TUK_cloud.json";
-
+    // Loads at once what the first frames of a run and of the first fever mode draw or play;
+    // the rest of the warm-up list goes to the texture cache's loader thread.
     static void preload();
-
-    // The skeletons whose textures load in the background, and those with a second atlas page.
-    static const std::vector<std::string>& getBackgroundSkeletons();
-    static const std::vector<std::string>& getTwoPageSkeletons();
-    // The sounds preloaded, in order.
-    static const std::vector<std::string>& getSounds();
-    // "anims/x.json" -> "anims/x.png"; the second page: "anims/x2.png".
-    static std::string getTexturePath(const std::string& skeleton);
-    static std::string getSecondPagePath(const std::string& skeleton);
 };
