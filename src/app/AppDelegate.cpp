@@ -20,6 +20,7 @@
 #include "plugins/AdsHelper.h"
 #include "plugins/FirebaseManager.h"
 #include "plugins/PluginManager.h"
+#include "plugins/ReviewHelper.h"
 #include "rules/GameConfiguration.h"
 #include "rules/GameManager.h"
 
@@ -67,21 +68,9 @@ void AppDelegate::destroySingletons() {
     engine::EngineSingletons::destroyAll();
 }
 
-const std::string& AppDelegate::getAssetKey() {
-    return g_assetKey;
-}
-
 std::string AppDelegate::readProtectedFile(const char* file) {
     const std::string text = engine::FileUtils::getInstance()->getStringFromFile(file);
     return zanfir::ZFSecurity::decryptAES256(text, g_assetKey);
-}
-
-bool AppDelegate::loadGameConfiguration() {
-    if (!GameConfiguration::getInstance()->parse(readProtectedFile(kConfigurationFile))) {
-        engine::Log::error("start-up: %s is missing or unusable", kConfigurationFile);
-        return false;
-    }
-    return true;
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -95,6 +84,17 @@ bool AppDelegate::applicationDidFinishLaunching() {
         return SceneManager::getInstance()->replace(SceneType::NONE, [] { return DevTestScene::create(); });
     }
     zanfir::ZFDirector::init();
+    if (!zanfir::PluginManager::getInstance()->initFromFile(zanfir::PluginManager::kConfigFile, g_assetKey)) {
+        engine::Log::warning("start-up: the plugins run without %s", zanfir::PluginManager::kConfigFile);
+    }
+    zanfir::ReviewHelper* review = zanfir::ReviewHelper::getInstance();
+    review->setFirstLockedDay(kReviewFirstLockedDay);
+    review->setLockedDay(kReviewLockedDay);
+    (void)User::getInstance()->init();
+    PatchManager* patches = PatchManager::getInstance();
+    patches->setAssetKey(g_assetKey);
+    patches->init();
+    // The local ranking and the gifts join the launch with their managers.
 
     CharacterManager* characters = CharacterManager::getInstance();
     characters->setAssetKey(g_assetKey);
@@ -118,7 +118,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 bool AppDelegate::launchDevRun() {
-    if (!loadGameConfiguration()) {
+    // The splash's login step, without the splash.
+    if (!PatchManager::getInstance()->patch()) {
         return false;
     }
     GameManager::getInstance()->init();
@@ -177,6 +178,10 @@ void AppDelegate::applicationDidEnterBackground() {
 }
 
 void AppDelegate::applicationWillEnterForeground() {
+    // Under a full-screen ad the game stays stopped until a later notice finds it closed.
+    if (const zanfir::AdsHelper* ads = zanfir::AdsHelper::getInstanceIfExists(); ads && ads->isAdOpened()) {
+        return;
+    }
     engine::Director::getInstance()->startAnimation();
     zanfir::ZFAudioEngine::getInstance()->resumeAll();
     if (DevRunScene* run = currentDevRun()) {

@@ -2,8 +2,9 @@
 // The game's application object: what the engine calls at launch, on going to the background
 // and on coming back, and the one place that ends every singleton in a fixed order.
 //
-// Launch sets the design area (pad or phone shape), starts the framework, reads the protected
-// character catalogue and shows the splash scene, which hands over to the title screen. By flag
+// Launch sets the design area (pad or phone shape), starts the framework and the plugins, the
+// review timing, the player record and the configuration copy, reads the protected character
+// catalogue and shows the splash scene, which hands over to the title screen. By flag
 // it opens a developer scene instead (the developer run or the engine test scene). With a bot,
 // a pilot plays: it presses the title's START, lets the bot play the run and reports it.
 //
@@ -48,7 +49,8 @@ public:
     static constexpr float kPhoneDesignWidth = 720.f;
     static constexpr float kPadDesignWidth = 960.f;
     static constexpr float kDesignHeight = 1280.f;
-    static constexpr const char* kConfigurationFile = "config/game_config.json";
+    static constexpr int kReviewFirstLockedDay = 1;
+    static constexpr int kReviewLockedDay = 1;
     static constexpr const char* kCatalogueFile = "character/character_package.json";
 
     AppDelegate();
@@ -66,11 +68,6 @@ public:
     // engine's. Safe to call when some were never made; any may be made again afterwards.
     static void destroySingletons();
 
-    // The key of this launch's protected files ("" before a launch).
-    static const std::string& getAssetKey();
-    // Parses the protected game configuration. False (logged) when it is missing or unusable;
-    // the configuration then keeps what it had.
-    [[nodiscard]] static bool loadGameConfiguration();
     // The protected text of `file`, deciphered with the launch's key ("" when missing or refused).
     static std::string readProtectedFile(const char* file);
 

@@ -9,6 +9,7 @@
 #include "framework/ZFDirector.h"
 #include "framework/ZFNodeUtils.h"
 #include "player/CharacterManager.h"
+#include "player/User.h"
 #include "plugins/Analytics.h"
 #include "popups/BasePopup.h"
 #include "screen/GameView.h"
@@ -174,7 +175,7 @@ void GameScene::checkReview() {
         m_gameManager->getPlayCount() <= kReviewPlayCount) {
         return;
     }
-    // The review prompt after a good run comes with the player record (User::checkReview).
+    (void)User::getInstance()->checkReview(kReviewDelay);
 }
 
 bool GameScene::onBackKeyReleased() {

@@ -1,6 +1,5 @@
 #include "app/SplashScene.h"
 
-#include "app/AppDelegate.h"
 #include "app/LogoView.h"
 #include "app/ResourceHelper.h"
 #include "app/SceneManager.h"
@@ -10,24 +9,14 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/Settings.h"
 #include "framework/ZFNodeUtils.h"
+#include "player/FunnyHelper.h"
+#include "player/PatchManager.h"
+#include "plugins/Analytics.h"
 #include "rules/GameManager.h"
 
 #include <string>
 
-namespace {
-
-struct Saying {
-    std::string text;
-    std::string author;
-};
-
-// The saying of this launch. The table of sayings comes with the player's sayings helper; until
-// it is there the splash shows its picture-less pause of the same length.
-Saying takeSaying() {
-    return {};
-}
-
-} // namespace
+namespace {} // namespace
 
 engine::RefPtr<SplashScene> SplashScene::create() {
     return engine::createObject<SplashScene>();
@@ -47,6 +36,8 @@ bool SplashScene::init() {
             }
         },
         kCheckReplaceInterval, kCheckReplaceKey);
+    scheduleOnce([](float) { zanfir::firebase::Analytics::setScreenName(kScreenName, ""); }, kScreenNameDelay,
+                 kScreenNameKey);
     return true;
 }
 
@@ -79,7 +70,7 @@ void SplashScene::showSaying() {
     addChild(layer);
     m_sayingLayer = layer.get();
 
-    const Saying saying = takeSaying();
+    const FamousSaying saying = FunnyHelper::getRandomFamousSaying();
     auto text = engine::Label::create(saying.text, kSayingFont, kSayingFontSize,
                                       engine::Size(window.width * kSayingLineWidth, 0.f),
                                       engine::TextHAlignment::Center, engine::TextVAlignment::Center);
@@ -108,8 +99,11 @@ void SplashScene::showSaying() {
 }
 
 void SplashScene::login() {
-    // The game configuration as shipped; the configuration patching replaces this step.
-    (void)AppDelegate::loadGameConfiguration();
+    PatchManager* patches = PatchManager::getInstance();
+    patches->setOnAppVersion([](const PatchManager::AppVersion&) {});
+    patches->setOnGameConfig([](const std::string&, const std::string&) {});
+    // A configuration that is missing or refused leaves the one in force (logged by the patching).
+    (void)patches->patch();
     loginCompleted();
 }
 
