@@ -6,6 +6,7 @@
 // The fever timers run on the view's scheduler, so they pause and die with the play field.
 // Listeners are not owned: a listener must outlive its registration. The view is not owned either.
 
+#include "player/Character.h"
 #include "rules/GameConfiguration.h"
 #include "rules/GameListener.h"
 #include "rules/GameMode.h"
@@ -54,6 +55,8 @@ public:
     virtual void setLevelInfo(const LevelInfo& info) { m_levelInfo = info; }
     virtual int getScore() const { return m_score; }
     virtual int getRanking() const { return m_ranking; }
+    // The characters this run's end unlocked, in unlock order; emptied by reset().
+    virtual std::vector<Character> getUnlockedCharacters() const { return m_unlockedCharacters; }
 
     bool hasBoostItem() const { return m_boostItem.amount > 0; }
     bool isContinuable() const;
@@ -65,10 +68,15 @@ public:
     void removeListener(GameListener* listener);
     std::size_t getListenerCount() const { return m_listeners.size(); }
 
-    // The two record points of a run (analytics, character statistics, ranking, best score).
-    // The run-end hook returns the place in the local ranking, -1 when the run does not enter it.
+    // The two record points of a run (analytics, character statistics, ranking, best score,
+    // leaderboard; see RunRecords). The run-end hook returns the place in the local ranking (-1
+    // when the run does not enter it) and the characters the run unlocked.
+    struct RunEndRecord {
+        int ranking = -1;
+        std::vector<Character> unlockedCharacters;
+    };
     using RunStartRecorder = std::function<void()>;
-    using RunEndRecorder = std::function<int()>;
+    using RunEndRecorder = std::function<RunEndRecord()>;
     void setRunRecorders(RunStartRecorder onStart, RunEndRecorder onEnd);
 
     void onEnterGame(GiftRewardItem item);
@@ -115,6 +123,7 @@ private:
     LevelInfo m_levelInfo;
     int m_score = 0;
     int m_ranking = -1;
+    std::vector<Character> m_unlockedCharacters;
     std::vector<GameListener*> m_listeners;
     RunStartRecorder m_recordRunStart;
     RunEndRecorder m_recordRunEnd;
