@@ -1,7 +1,7 @@
 // The desktop entry of TUK: reads the command line, prepares files and the random generator,
 // and runs the application in a window or headless.
 
-#include "app/DevAppDelegate.h"
+#include "app/dev/DevAppDelegate.h"
 #include "app/LaunchOptions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backends/headless/HeadlessRunner.h"

@@ -4,8 +4,7 @@
 
 namespace {
 
-template <class T>
-bool parseNumber(const std::string& text, T& value) {
+template <class T> bool parseNumber(const std::string& text, T& value) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     return ec == std::errc() && ptr == end && !text.empty();
@@ -26,14 +25,16 @@ const char* LaunchOptions::usage() {
     return "usage: tuk [options]\n"
            "  --headless             run without a window or sound device\n"
            "  --frames N             stop after N frames\n"
-           "  --seed S               seed of the random generator (a run with the same seed and input repeats)\n"
+           "  --seed S               seed of the random generator (a run with the same seed and input "
+           "repeats)\n"
            "  --bot                  let the bot play (with --headless: one run, then print its summary)\n"
            "  --bot-reaction S       seconds between the bot's presses (default 0.25)\n"
            "  --bot-miss P           the bot's chance per press of a losing sign, 0 to 1 (default 0.01)\n"
            "  --bot-draw P           the bot's chance per press of a draw, 0 to 1 (default 0.04)\n"
            "  --boost N              start the run with a boost gift of N points\n"
            "  --dev-scene            open the developer test scene instead of a run\n"
-           "  --screenshot FILE      write a PNG of the frame given by --screenshot-frame (default: the last)\n"
+           "  --screenshot FILE      write a PNG of the frame given by --screenshot-frame (default: the "
+           "last)\n"
            "  --screenshot-frame N   the frame to capture\n"
            "  --data-dir DIR         where settings and records are stored (default: $XDG_DATA_HOME/tuk)\n"
            "  --assets DIR           the assets folder (default: the one the game was built with)\n"

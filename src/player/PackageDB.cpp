@@ -192,7 +192,10 @@ std::string PackageDB::keepBackup(const std::string& storedText) const {
 }
 
 bool PackageDB::isPackageUnlocked() const {
-    return m_unlockCharacters.size() == m_package.characters.size();
+    // Counted over the package's own characters: a stored id the catalogue no longer lists stays
+    // in the record but unlocks nothing.
+    return std::all_of(m_package.characters.begin(), m_package.characters.end(),
+                       [this](const Character& c) { return isCharacterUnlocked(c.charId); });
 }
 
 bool PackageDB::isCharacterUnlocked(const std::string& charId) const {

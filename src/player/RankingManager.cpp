@@ -15,8 +15,6 @@
 
 namespace {
 
-RankingManager* g_rankingManager = nullptr;
-
 // The stored text as a table, or nothing (with the reason in `why`) when it is not ten records.
 std::optional<std::vector<RankingRecord>> readTable(const std::string& text, std::string& why) {
     rapidjson::Document doc;
@@ -54,18 +52,6 @@ std::optional<std::vector<RankingRecord>> readTable(const std::string& text, std
 }
 
 } // namespace
-
-RankingManager* RankingManager::getInstance() {
-    if (!g_rankingManager) {
-        g_rankingManager = new RankingManager();
-    }
-    return g_rankingManager;
-}
-
-void RankingManager::destroyInstance() {
-    delete g_rankingManager;
-    g_rankingManager = nullptr;
-}
 
 std::vector<RankingRecord> RankingManager::getDefaultRecords() {
     return {

@@ -11,20 +11,20 @@
 //
 // A singleton whose operations are static and act on the one instance; main thread only.
 
+#include "engine/base/Singleton.h"
 #include "player/RankingRecord.h"
 
 #include <string>
 #include <vector>
 
-class RankingManager {
+class RankingManager final : public engine::Singleton<RankingManager> {
+    friend class engine::Singleton<RankingManager>;
+
 public:
     static constexpr const char* kRankingKey = "RANKING";
     static constexpr const char* kBestScoreKey = "BEST_SCORE";
     static constexpr const char* kBackupKeyPrefix = "RANKING_BACKUP_";
     static constexpr int kTableSize = 10;
-
-    static RankingManager* getInstance();
-    static void destroyInstance();
 
     // The default table in place order.
     static std::vector<RankingRecord> getDefaultRecords();

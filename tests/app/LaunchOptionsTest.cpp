@@ -12,11 +12,13 @@ struct BadCase {
 TEST(LaunchOptions, ReadsEveryFlag) {
     LaunchOptions o;
     std::string error;
-    ASSERT_TRUE(LaunchOptions::parse({"--headless", "--frames", "120", "--seed", "42", "--screenshot", "out.png",
-                                      "--screenshot-frame", "60", "--data-dir", "/tmp/d", "--window", "450x800",
-                                      "--fullscreen", "--bot", "--fps", "--dev-scene", "--boost", "50",
-                                      "--bot-reaction", "0.5", "--bot-miss", "0.1", "--bot-draw", "0.2"},
-                                     o, error))
+    ASSERT_TRUE(LaunchOptions::parse(
+        {"--headless", "--frames",           "120",   "--seed",     "42",          "--screenshot",
+         "out.png",    "--screenshot-frame", "60",    "--data-dir", "/tmp/d",      "--window",
+         "450x800",    "--fullscreen",       "--bot", "--fps",      "--dev-scene", "--boost",
+         "50",         "--bot-reaction",     "0.5",   "--bot-miss", "0.1",         "--bot-draw",
+         "0.2"},
+        o, error))
         << error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 120);

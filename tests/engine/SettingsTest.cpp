@@ -225,6 +225,23 @@ TEST_F(SettingsTest, NonFiniteDoublesAreRefused) {
     EXPECT_EQ(restart()->getDouble("t"), 1.25);
 }
 
+// Odd numbers in the file (a subnormal underflow, hundreds of leading zeros) read as their nearest
+// double and are written back as a whole document: nothing else in the file is lost.
+TEST_F(SettingsTest, OddStoredNumbersKeepTheRestOfTheFile) {
+    put(m_file, "{\"X\": 1e-324, \"Y\": 0." + std::string(400, '0') + "1, \"PLAY_COUNT\": 42}");
+    for (int launch = 0; launch < 3; ++launch) {
+        engine::LogCapture log;
+        Settings* settings = restart();
+        EXPECT_EQ(settings->getInt("PLAY_COUNT"), 42) << launch;
+        EXPECT_EQ(settings->getDouble("X", -1.0), 0.0) << launch;
+        EXPECT_EQ(settings->getDouble("Y", -1.0), 0.0) << launch;
+        EXPECT_EQ(log.problemCount(), 0u) << launch;
+        settings->setInt("launch", launch);
+        ASSERT_TRUE(settings->flush());
+        EXPECT_TRUE(fs::exists(m_file));
+    }
+}
+
 TEST_F(SettingsTest, UnflushedChangesAreWrittenWhenTheStoreCloses) {
     Settings::getInstance()->setInt("PLAY_COUNT", 12);
     EXPECT_EQ(restart()->getInt("PLAY_COUNT"), 12);

@@ -9,6 +9,8 @@
 
 #include <rapidjson/document.h>
 
+#include <climits>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 
@@ -90,6 +92,29 @@ TEST_F(ZFDirectorTest, StoredTimesThatAreNotNumbersReadAsZero) {
     }
     settings->setInt(ZFDirector::kFirstRunTimeKey, 5); // the wrong kind reads as absent
     EXPECT_EQ(ZFDirector::getFirstRunTime(), 0);
+}
+
+// The launch count saturates and never goes backwards; a stored count beyond the int range reads
+// as the nearest int, a negative one as nothing.
+TEST_F(ZFDirectorTest, RunCountSaturatesAndReadsOutOfRangeValuesAsTheNearest) {
+    const struct {
+        std::int64_t stored;
+        std::int64_t storedAfterLaunch;
+        int read;
+    } cases[] = {
+        {INT64_MAX, INT64_MAX, INT_MAX},
+        {INT64_MAX - 1, INT64_MAX, INT_MAX},
+        {4294967296, 4294967297, INT_MAX},
+        {INT_MAX, std::int64_t{INT_MAX} + 1, INT_MAX},
+        {-5, 1, 1},
+    };
+    for (const auto& c : cases) {
+        restartProcess();
+        Settings::getInstance()->setInt(ZFDirector::kRunCountKey, c.stored);
+        ZFDirector::init();
+        EXPECT_EQ(Settings::getInstance()->getInt(ZFDirector::kRunCountKey), c.storedAfterLaunch) << c.stored;
+        EXPECT_EQ(ZFDirector::getRunCount(), c.read) << c.stored;
+    }
 }
 
 TEST_F(ZFDirectorTest, ScreenShapeIsWhicheverDesignRatioIsCloser) {

@@ -4,8 +4,8 @@
 // generator and stored settings in a temporary folder. Presses are touches injected at the
 // buttons' places on screen through the director's input queue, as a backend delivers them.
 
-#include "app/DevAppDelegate.h"
-#include "app/DevRunScene.h"
+#include "app/dev/DevAppDelegate.h"
+#include "app/dev/DevRunScene.h"
 #include "app/SceneManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"

@@ -15,8 +15,6 @@ namespace engine {
 namespace fs = std::filesystem;
 namespace {
 
-FileUtils* g_fileUtils = nullptr;
-
 bool isAbsolute(const std::string& path) {
     return !path.empty() && path.front() == '/';
 }
@@ -85,18 +83,6 @@ bool writeAll(int fd, const std::string& text) {
 }
 
 } // namespace
-
-FileUtils* FileUtils::getInstance() {
-    if (!g_fileUtils) {
-        g_fileUtils = new FileUtils();
-    }
-    return g_fileUtils;
-}
-
-void FileUtils::destroyInstance() {
-    delete g_fileUtils;
-    g_fileUtils = nullptr;
-}
 
 FileUtils::FileUtils() {
     const char* root = std::getenv("TUK_ASSETS_DIR");

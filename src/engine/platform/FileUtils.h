@@ -2,17 +2,18 @@
 // Files: assets are found through search paths over the assets root; the writable directory
 // holds what the game stores. Reading a missing file yields empty, never a crash.
 
+#include "engine/base/Singleton.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace engine {
 
-class FileUtils {
-public:
-    static FileUtils* getInstance();
-    static void destroyInstance();
+class FileUtils : public engine::Singleton<FileUtils> {
+    friend class engine::Singleton<FileUtils>;
 
+public:
     // The folder that relative asset paths start from (default: $TUK_ASSETS_DIR, else "assets").
     void setAssetsRoot(const std::string& root);
     const std::string& getAssetsRoot() const { return m_assetsRoot; }

@@ -21,9 +21,6 @@ namespace {
 Settings* g_settings = nullptr;
 std::mutex g_instanceMutex;
 
-// Iterative: a hostile file nested a million levels deep must not exhaust the stack. Full
-// precision: doubles read back exactly as they were written.
-
 std::string writeCompact(const rapidjson::Value& value) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
@@ -206,23 +203,30 @@ bool Settings::flushLocked() {
     rapidjson::StringBuffer buffer;
     rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
     writer.SetIndent(' ', 2);
-    writer.StartObject();
+    // A value the writer refuses leaves a half-written member behind, so the text is only stored
+    // when every call succeeded.
+    bool written = writer.StartObject();
     for (const auto& [key, value] : m_values) {
-        writer.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()), true);
+        written = writer.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()), true) && written;
         if (const bool* b = std::get_if<bool>(&value)) {
-            writer.Bool(*b);
+            written = writer.Bool(*b) && written;
         } else if (const std::int64_t* i = std::get_if<std::int64_t>(&value)) {
-            writer.Int64(*i);
+            written = writer.Int64(*i) && written;
         } else if (const double* d = std::get_if<double>(&value)) {
-            writer.Double(*d);
+            // Only a finite double is ever stored; null keeps the document whole if one slips in.
+            written = (std::isfinite(*d) ? writer.Double(*d) : writer.Null()) && written;
         } else if (const std::string* s = std::get_if<std::string>(&value)) {
-            writer.String(s->data(), static_cast<rapidjson::SizeType>(s->size()), true);
+            written = writer.String(s->data(), static_cast<rapidjson::SizeType>(s->size()), true) && written;
         } else {
             const std::string& json = std::get<Foreign>(value).json;
-            writer.RawValue(json.data(), json.size(), rapidjson::kObjectType);
+            written = writer.RawValue(json.data(), json.size(), rapidjson::kObjectType) && written;
         }
     }
-    writer.EndObject();
+    written = writer.EndObject() && written;
+    if (!written || !writer.IsComplete()) {
+        Log::error("settings file %s not written: a value has no JSON form", m_path.c_str());
+        return false;
+    }
     buffer.Put('\n');
     if (!FileUtils::getInstance()->writeStringToFile(std::string(buffer.GetString(), buffer.GetSize()),
                                                      m_path)) {

@@ -1,4 +1,4 @@
-#include "app/DevTestScene.h"
+#include "app/dev/DevTestScene.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
@@ -131,7 +131,7 @@ RefPtr<DevTestScene> DevTestScene::create() {
 }
 
 bool DevTestScene::init() {
-    if (!Scene::init()) {
+    if (!BaseScene::init()) {
         return false;
     }
     const Size s = getContentSize();
@@ -211,7 +211,7 @@ bool DevTestScene::init() {
 }
 
 void DevTestScene::onEnter() {
-    Scene::onEnter();
+    BaseScene::onEnter();
     // Ahead of every node-bound listener, so touches a widget swallows are counted too. A fixed
     // listener is not bound to the scene: it comes and goes with the scene's time on stage.
     Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(m_touchCounter, -1);
@@ -219,7 +219,7 @@ void DevTestScene::onEnter() {
 
 void DevTestScene::onExit() {
     Director::getInstance()->getEventDispatcher()->removeEventListener(m_touchCounter);
-    Scene::onExit();
+    BaseScene::onExit();
 }
 
 void DevTestScene::addSkeleton() {

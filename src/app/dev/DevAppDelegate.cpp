@@ -1,7 +1,7 @@
-#include "app/DevAppDelegate.h"
+#include "app/dev/DevAppDelegate.h"
 
-#include "app/DevTestScene.h"
 #include "app/SceneManager.h"
+#include "app/dev/DevTestScene.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
@@ -53,12 +53,8 @@ bool DevAppDelegate::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.f / 60.f);
     if (m_launch.devScene) {
         director->setDesignResolutionSize(720.f, 1280.f);
-        auto scene = DevTestScene::create();
-        if (!scene) {
-            return false;
-        }
-        director->runWithScene(scene);
-        return true;
+        // Not one of the game's scenes: no play field, shown at once.
+        return SceneManager::getInstance()->replace(SceneType::NONE, [] { return DevTestScene::create(); });
     }
 
     const bool pad = zanfir::ZFDirector::isPadResolution();

@@ -5,9 +5,9 @@
 // asked, the developer test scene. Going to the background pauses a run in play.
 // It destroys the singletons it started; the director must be gone before it is.
 
-#include "app/DevRunScene.h"
+#include "app/dev/Bot.h"
+#include "app/dev/DevRunScene.h"
 #include "engine/core/ApplicationDelegate.h"
-#include "screen/Bot.h"
 
 #include <optional>
 #include <string>

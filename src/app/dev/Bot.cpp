@@ -1,4 +1,4 @@
-#include "screen/Bot.h"
+#include "app/dev/Bot.h"
 
 #include "engine/core/Director.h"
 #include "rules/GameManager.h"
@@ -40,10 +40,6 @@ engine::RefPtr<Bot> Bot::create(GameView* view, const Options& options) {
     return engine::createObject<Bot>(view, options);
 }
 
-Bot::~Bot() {
-    unregister();
-}
-
 bool Bot::init(GameView* view, const Options& options) {
     assert(view && "a bot needs a game view to play on");
     if (!Node::init() || !view) {
@@ -58,19 +54,13 @@ bool Bot::init(GameView* view, const Options& options) {
 
 void Bot::onEnter() {
     Node::onEnter();
-    GameManager::getInstance()->addListener(this);
+    startListening();
     scheduleUpdate();
 }
 
 void Bot::onExit() {
-    unregister();
+    stopListening();
     Node::onExit();
-}
-
-void Bot::unregister() {
-    if (GameManager* manager = GameManager::getInstanceIfExists()) {
-        manager->removeListener(this);
-    }
 }
 
 void Bot::onGameStart() {

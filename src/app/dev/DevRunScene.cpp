@@ -1,10 +1,9 @@
-#include "app/DevRunScene.h"
+#include "app/dev/DevRunScene.h"
 
 #include "app/SceneManager.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
-#include "engine/scene/Transition.h"
 #include "framework/ZFNodeUtils.h"
 #include "rules/GameManager.h"
 #include "screen/GameView.h"
@@ -30,25 +29,12 @@ std::string RunSummary::toString() const {
 }
 
 bool DevRunScene::start(const Options& options) {
-    // The scene kind comes first: the play field builds its game-scene parts by it.
-    SceneManager::setSceneType(SceneType::GAME);
-    RefPtr<DevRunScene> scene = create(options);
-    if (!scene) {
-        engine::Log::error("developer run: the run scene could not be made");
+    SceneManager* scenes = SceneManager::getInstance();
+    if (!scenes->replace(SceneType::GAME, [&options] { return create(options); })) {
+        engine::Log::error("developer run: the run scene could not be shown");
         return false;
     }
-    SceneManager::setScene(scene.get());
-    SceneManager::getInstance()->createGameView();
-    if (!SceneManager::getGameView()) {
-        return false;
-    }
-    engine::Director* director = engine::Director::getInstance();
-    if (director->getRunningScene() || director->getNextScene()) {
-        director->replaceScene(engine::TransitionFade::create(kFadeDuration, scene.get()).get());
-    } else {
-        director->runWithScene(scene.get());
-    }
-    return true;
+    return SceneManager::getGameView() != nullptr;
 }
 
 RefPtr<DevRunScene> DevRunScene::create(const Options& options) {
@@ -57,18 +43,8 @@ RefPtr<DevRunScene> DevRunScene::create(const Options& options) {
 
 DevRunScene::DevRunScene() : m_gameManager(GameManager::getInstance()) {}
 
-DevRunScene::~DevRunScene() {
-    unregister();
-}
-
-void DevRunScene::unregister() {
-    if (GameManager* manager = GameManager::getInstanceIfExists()) {
-        manager->removeListener(this);
-    }
-}
-
 bool DevRunScene::init(const Options& options) {
-    if (!Scene::init()) {
+    if (!BaseScene::init()) {
         return false;
     }
     m_options = options;
@@ -93,23 +69,22 @@ bool DevRunScene::init(const Options& options) {
 
     auto keys = engine::KeyboardListener::create();
     keys->onKeyPressed = [this](KeyCode key) { onKeyPressed(key); };
-    keys->onKeyReleased = [this](KeyCode key) { onKeyReleased(key); };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys.get(),
                                                                                                   this);
 
     // The run's gift is taken before the play field is built, and the scene listens first.
     m_gameManager->onEnterGame(options.item);
-    m_gameManager->addListener(this);
+    startListening();
     scheduleUpdate();
     return true;
 }
 
 void DevRunScene::onEnter() {
-    Scene::onEnter();
+    BaseScene::onEnter();
     m_gameView = SceneManager::getGameView();
-    m_gameManager->setView(m_gameView);
+    m_gameManager->setView(m_gameView.get());
     if (m_options.bot && m_gameView && !m_bot) {
-        m_bot = Bot::create(m_gameView, *m_options.bot);
+        m_bot = Bot::create(m_gameView.get(), *m_options.bot);
         if (m_bot) {
             addChild(m_bot);
         }
@@ -117,13 +92,13 @@ void DevRunScene::onEnter() {
 }
 
 void DevRunScene::onEnterTransitionDidFinish() {
-    Scene::onEnterTransitionDidFinish();
+    BaseScene::onEnterTransitionDidFinish();
     m_gameManager->onGameStart();
 }
 
 void DevRunScene::onExit() {
-    unregister();
-    Scene::onExit();
+    stopListening();
+    BaseScene::onExit();
 }
 
 void DevRunScene::update(float dt) {
@@ -167,8 +142,11 @@ TUKButton* DevRunScene::getButtonForKey(KeyCode key) const {
 }
 
 void DevRunScene::onKeyPressed(KeyCode key) {
-    if (m_over && m_options.playAgain && (key == KeyCode::Space || key == KeyCode::Enter)) {
-        playAgain();
+    if (m_over) {
+        // The next run may already be on its way: this run's buttons have nothing left to do.
+        if (m_options.playAgain && (key == KeyCode::Space || key == KeyCode::Enter)) {
+            playAgain();
+        }
         return;
     }
     if (TUKButton* button = getButtonForKey(key)) {
@@ -177,10 +155,9 @@ void DevRunScene::onKeyPressed(KeyCode key) {
     }
 }
 
-void DevRunScene::onKeyReleased(KeyCode key) {
-    if (key == KeyCode::Back) {
-        engine::Director::getInstance()->end();
-    }
+bool DevRunScene::onBackKeyReleased() {
+    engine::Director::getInstance()->end();
+    return true;
 }
 
 void DevRunScene::pauseForBackground() {

@@ -6,17 +6,18 @@
 // and ends the run 1 s after the loss (it offers no continue). Keys press the sign buttons
 // through the same touch a finger makes (Left/A rock, Down/S paper, Right/D scissors; Left/A
 // and Right/D the fever buttons); the back key ends the program. After a run, a tap, Space or
-// Enter plays again. A bot may play instead of the person.
+// Enter plays again; once the run is over, keys press no sign button. A bot may play instead of
+// the person.
 //
 // The scene is the game manager's first listener while it is in the running scene.
 
+#include "app/BaseScene.h"
+#include "app/dev/Bot.h"
 #include "engine/input/EventListener.h"
 #include "engine/nodes/Label.h"
-#include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
-#include "rules/GameListener.h"
+#include "rules/GameManager.h"
 #include "rules/GiftRewardItem.h"
-#include "screen/Bot.h"
 
 #include <functional>
 #include <optional>
@@ -41,7 +42,7 @@ struct RunSummary {
     std::string toString() const;
 };
 
-class DevRunScene : public engine::Scene, public GameListener {
+class DevRunScene : public BaseScene, public GameManagerListener {
 public:
     struct Options {
         GiftRewardItem item;
@@ -56,24 +57,25 @@ public:
     static constexpr const char* kPlayAgainKey = "SCHEDULER_PLAY_AGAIN";
     static constexpr float kGameOverDelay = 1.f;
     static constexpr float kBotPlayAgainDelay = 2.f;
-    static constexpr float kFadeDuration = 0.3f;
     static constexpr int kTouchBlockerZOrder = 1000;
 
-    // Makes a run scene with its play field and shows it: at once as the first scene, else
-    // with a 0.3 s fade. False (logged) when the scene or its play field cannot be made.
+    // Switches to a run scene through the scene manager (a scene of kind GAME, so it gets the
+    // full play field): at once as the first scene, else with the game scene's fade. False
+    // (logged) when the switch is refused or the scene or its play field cannot be made.
     [[nodiscard]] static bool start(const Options& options);
 
     static engine::RefPtr<DevRunScene> create(const Options& options);
     DevRunScene();
-    ~DevRunScene() override;
-    using engine::Scene::init;
+    using BaseScene::init;
     bool init(const Options& options);
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void onExit() override;
     void update(float dt) override;
+    // Ends the program.
+    bool onBackKeyReleased() override;
 
-    GameView* getGameView() const { return m_gameView; }
+    GameView* getGameView() const { return m_gameView.get(); }
     Bot* getBot() const { return m_bot.get(); }
     engine::Widget* getTouchBlocker() const { return m_touchBlocker.get(); }
     // The run so far (finished once it is over).
@@ -95,14 +97,13 @@ public:
 
 private:
     void onKeyPressed(engine::KeyCode key);
-    void onKeyReleased(engine::KeyCode key);
     void playAgain();
-    void unregister();
 
     GameManager* m_gameManager;
     Options m_options;
-    // Owned by the scene manager (and this scene's children).
-    GameView* m_gameView = nullptr;
+    // Held here too: playing again replaces the scene manager's view while this scene still
+    // takes the rest of the frame's input.
+    engine::RefPtr<GameView> m_gameView;
     engine::RefPtr<Bot> m_bot;
     engine::RefPtr<engine::Widget> m_touchBlocker;
     engine::RefPtr<engine::Label> m_message;

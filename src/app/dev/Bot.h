@@ -13,7 +13,7 @@
 
 #include "engine/platform/Random.h"
 #include "engine/scene/Node.h"
-#include "rules/GameListener.h"
+#include "rules/GameManager.h"
 #include "rules/TUKType.h"
 
 #include <cstdint>
@@ -21,7 +21,7 @@
 class GameView;
 class TUKButton;
 
-class Bot : public engine::Node, public GameListener {
+class Bot : public engine::Node, public GameManagerListener {
 public:
     struct Options {
         // Seconds from the last press (or from the moment the buttons take touches again) to
@@ -39,7 +39,6 @@ public:
 
     static engine::RefPtr<Bot> create(GameView* view, const Options& options);
     Bot() = default;
-    ~Bot() override;
     using engine::Node::init;
     bool init(GameView* view, const Options& options);
     void onEnter() override;
@@ -66,7 +65,6 @@ public:
 private:
     // The button to press now, or null when there is none to press.
     TUKButton* chooseButton();
-    void unregister();
 
     engine::RefPtr<GameView> m_view;
     Options m_options;

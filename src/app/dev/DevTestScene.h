@@ -2,10 +2,10 @@
 // A developer scene that shows the engine's pieces working together in a window: sprites, an
 // outlined label, a progress bar, colour layers, a looping skeleton, a button that plays a sound
 // as soon as it is pressed, a page view of three pages to drag, and the last key, the touch
-// count and the current page it saw. `tuk` opens it until the game's own scenes exist.
+// count and the current page it saw. `tuk --dev-scene` opens it.
 // It uses the game's assets when they are there and small stand-ins otherwise.
 
-#include "engine/scene/Scene.h"
+#include "app/BaseScene.h"
 
 #include <string>
 
@@ -17,7 +17,7 @@ class TouchListener;
 class Widget;
 } // namespace engine
 
-class DevTestScene : public engine::Scene {
+class DevTestScene : public BaseScene {
 public:
     static engine::RefPtr<DevTestScene> create();
     bool init() override;
