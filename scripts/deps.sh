@@ -6,6 +6,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   rapidjson-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xdotool openbox imagemagick
 )
 missing=()
 for p in "${packages[@]}"; do

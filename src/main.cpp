@@ -1,12 +1,12 @@
 // The desktop entry of TUK: reads the command line, prepares files and the random generator,
 // and runs the application in a window or headless.
 
-#include "app/dev/DevAppDelegate.h"
 #include "app/LaunchOptions.h"
+#include "app/dev/DevAppDelegate.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backends/headless/HeadlessRunner.h"
-#include "engine/backends/sdl/SdlAudioDevice.h"
 #include "engine/backends/sdl/SdlApplication.h"
+#include "engine/backends/sdl/SdlAudioDevice.h"
 #include "engine/backends/sdl/SdlScreenshot.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -14,7 +14,7 @@
 #include "engine/platform/Random.h"
 #include "engine/platform/Settings.h"
 #include "host/AssetKey.h"
-#include "host/Security.h"
+#include "host/DesktopHost.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -60,11 +60,11 @@ int runHeadless(DevAppDelegate& app, const LaunchOptions& options) {
         headless.screenshotWidth = options.windowWidth;
         headless.screenshotHeight = options.windowHeight;
     }
-    engine::HeadlessRunner runner(app, headless,
-                                  [](const engine::DrawList& list, engine::Size design, int w, int h,
-                                     const std::string& path) {
-                                      return !engine::SdlScreenshot::capture(list, design, w, h, path).empty();
-                                  });
+    engine::HeadlessRunner runner(
+        app, headless,
+        [](const engine::DrawList& list, engine::Size design, int w, int h, const std::string& path) {
+            return !engine::SdlScreenshot::capture(list, design, w, h, path).empty();
+        });
     const int code = runner.run();
     app.finish();
     if (code == 0 && !options.screenshotPath.empty()) {
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     LaunchOptions options;
     std::string error;
     if (!LaunchOptions::parse(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-        std::fprintf(stderr, "tuk: %s\n%s", error.c_str(), LaunchOptions::usage());
+        std::fprintf(stderr, "tuk: %s (see --help)\n", error.c_str());
         return 2;
     }
     if (options.help) {
@@ -102,10 +102,12 @@ int main(int argc, char** argv) {
     const std::uint64_t seed = options.seed ? *options.seed : static_cast<std::uint64_t>(std::time(nullptr));
     engine::Random::getInstance()->seed(seed);
 
-    // The desktop stands in for the app's Java side: protected text goes through the bridge.
-    if (!host::registerSecurity()) {
-        engine::Log::error("protected text is not available");
-    }
+    // The desktop stands in for the app's Java side: protected text, ads, consent, analytics and
+    // the games service answer on the bridge.
+    host::DesktopHostOptions hostOptions;
+    (void)host::AdNetwork::parseMode(options.ads, hostOptions.ads);
+    hostOptions.signInFails = options.signInFails;
+    (void)host::DesktopHost::start(hostOptions);
 
     bool headless = options.headless;
     const bool noDisplay = !headless && !hasDisplay();
@@ -132,31 +134,32 @@ int main(int argc, char** argv) {
         launch.singleRun = headless;
         launch.printSummaries = true;
     }
-    DevAppDelegate app(launch);
     int code = 0;
-    if (noDisplay) {
-        std::fprintf(stderr, "tuk: no display found, running headless%s\n",
-                     demoBot ? ": the bot plays one run" : "");
+    {
+        // The delegate's end ends every singleton, the engine's last, before SDL itself quits.
+        DevAppDelegate app(launch);
+        if (noDisplay) {
+            std::fprintf(stderr, "tuk: no display found, running headless%s\n",
+                         demoBot ? ": the bot plays one run" : "");
+        }
+        if (headless) {
+            code = runHeadless(app, options);
+        } else {
+            engine::WindowOptions window;
+            window.width = options.windowWidth;
+            window.height = options.windowHeight;
+            window.fullscreen = options.fullscreen;
+            window.fpsLog = options.fpsLog;
+            window.maxFrames = options.frames;
+            window.screenshotPath = options.screenshotPath;
+            window.screenshotFrame = options.screenshotFrame;
+            // No sound device (no sound server) is not an error: the engine goes on silent.
+            engine::AudioEngine::getInstance()->setDevice(std::make_unique<engine::SdlAudioDevice>());
+            engine::SdlApplication desktop(app, window);
+            code = desktop.run();
+        }
+        host::DesktopHost::stop(); // joins the host's thread before the director goes
     }
-    if (headless) {
-        code = runHeadless(app, options);
-    } else {
-        engine::WindowOptions window;
-        window.width = options.windowWidth;
-        window.height = options.windowHeight;
-        window.fullscreen = options.fullscreen;
-        window.fpsLog = options.fpsLog;
-        window.maxFrames = options.frames;
-        window.screenshotPath = options.screenshotPath;
-        window.screenshotFrame = options.screenshotFrame;
-        // No sound device (no sound server) is not an error: the engine goes on silent.
-        engine::AudioEngine::getInstance()->setDevice(std::make_unique<engine::SdlAudioDevice>());
-        engine::SdlApplication desktop(app, window);
-        code = desktop.run();
-    }
-    engine::Director::destroyInstance();
-    engine::AudioEngine::destroyInstance();
-    engine::Settings::destroyInstance();
     SDL_Quit();
     return code;
 }

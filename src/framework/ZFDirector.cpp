@@ -123,7 +123,8 @@ long ZFDirector::getLastRunTime() {
 }
 
 float ZFDirector::getScreenRatio() {
-    const engine::Size frame = engine::Director::getInstance()->getFrameSize();
+    // The launch window's shape, like a device's screen: resizing later only rescales.
+    const engine::Size frame = engine::Director::getInstance()->getScreenSize();
     const float longSide = std::max(frame.width, frame.height);
     const float shortSide = std::min(frame.width, frame.height);
     return longSide / shortSide;

@@ -44,7 +44,8 @@ public:
     static long getLastRunTime();
 
     // --- Screen shape --------------------------------------------------------------------
-    // Long side of the window over its short side (at least 1).
+    // Long side of the screen over its short side (at least 1). The screen is the window as the
+    // game was launched (Director::getScreenSize), so phone or pad is one decision per process.
     static float getScreenRatio();
     // Closer to 16:9 than to 4:3 (strictly).
     static bool isPhoneResolution();

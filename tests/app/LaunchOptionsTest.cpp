@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 struct BadCase {
@@ -56,6 +58,13 @@ TEST(LaunchOptions, RefusesBadInputWithAMessage) {
         {{"--bot-miss", "1.5"}, "--bot-miss"},
         {{"--bot-draw", "nan"}, "--bot-draw"},
         {{"--bot-miss", "0.6", "--bot-draw", "0.6"}, "add up"},
+        {{"--bot-miss", "1"}, "--bot-miss 1 needs --bot-draw 0"},
+        {{"--assets", ""}, "--assets"},
+        {{"--assets", "/no/such/folder"}, "--assets"},
+        {{"--assets", "/etc/hostname"}, "--assets"},
+        {{"--screenshot", "/no/such/folder/out.png"}, "--screenshot"},
+        {{"--screenshot", "/tmp"}, "--screenshot"},
+        {{"--screenshot", "/etc/hostname/out.png"}, "--screenshot"},
     };
     for (const auto& c : cases) {
         LaunchOptions o;
@@ -65,4 +74,24 @@ TEST(LaunchOptions, RefusesBadInputWithAMessage) {
     }
 }
 
+TEST(LaunchOptions, PathsAreCheckedAndTheDataFolderMadeAbsolute) {
+    LaunchOptions o;
+    std::string error;
+    ASSERT_TRUE(LaunchOptions::parse({"--data-dir", "d", "--assets", "/tmp", "--bot-miss", "1", "--bot-draw",
+                                      "0", "--screenshot", "/tmp/tuk-out.png"},
+                                     o, error))
+        << error;
+    EXPECT_EQ(o.dataDir, (std::filesystem::current_path() / "d").string());
+    EXPECT_EQ(o.assetsDir, "/tmp");
+    EXPECT_FLOAT_EQ(o.botMiss, 1.f);
+}
+
 } // namespace
+
+TEST(LaunchOptions, HelpListsTheControls) {
+    const std::string usage = LaunchOptions::usage();
+    for (const char* control :
+         {"Left or A", "Down or S", "Right or D", "Escape", "F11", "gamepad", "mouse"}) {
+        EXPECT_NE(usage.find(control), std::string::npos) << control;
+    }
+}

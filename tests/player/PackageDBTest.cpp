@@ -356,3 +356,15 @@ TEST_F(PackageDBTest, UnknownStoredIdsDoNotCountTowardsThePackage) {
               std::string::npos)
         << starter->toJson();
 }
+
+// A stored record of another kind than text is kept under the backup key (as its JSON text) with
+// one line before the package starts afresh.
+TEST_F(PackageDBTest, ARecordThatIsNotTextIsKeptAsideFirst) {
+    settings()->setInt(PackageDB::recordKey("starter"), 12345);
+    engine::LogCapture log;
+    engine::RefPtr<PackageDB> starter = record("starter");
+    EXPECT_EQ(settings()->getString(PackageDB::backupKey("starter")), "12345");
+    EXPECT_EQ(log.problemCount(), 1u);
+    EXPECT_TRUE(log.contains(PackageDB::backupKey("starter")));
+    EXPECT_EQ(storedRecord("starter"), kFreshStarterRecord);
+}

@@ -82,9 +82,7 @@ TEST_F(RunScreenshots, NormalPlayADrawFeverModeAndTheBoost) {
     const auto fever = shoot("fever");
 
     // A fresh run with a boost gift, caught while the score rolls.
-    engine::Director::destroyInstance();
-    m_app.reset();
-    startRun(120);
+    restartRun(120);
     stepFrames(framesFor(1.6f));
     ASSERT_TRUE(game()->isBoosting());
     const auto boost = shoot("boost");

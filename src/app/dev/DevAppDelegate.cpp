@@ -1,5 +1,7 @@
 #include "app/dev/DevAppDelegate.h"
 
+#include "app/AppDelegate.h"
+
 #include "app/SceneManager.h"
 #include "app/dev/DevTestScene.h"
 #include "engine/base/Log.h"
@@ -8,6 +10,9 @@
 #include "framework/ZFDirector.h"
 #include "framework/ZFSecurity.h"
 #include "player/CharacterManager.h"
+#include "plugins/AdsHelper.h"
+#include "plugins/FirebaseManager.h"
+#include "plugins/PluginManager.h"
 #include "rules/GameConfiguration.h"
 #include "rules/GameManager.h"
 
@@ -27,11 +32,7 @@ DevRunScene* currentRun() {
 } // namespace
 
 DevAppDelegate::~DevAppDelegate() {
-    CharacterManager::destroyInstance();
-    GameManager::destroyInstance();
-    GameConfiguration::destroyInstance();
-    SceneManager::destroyInstance();
-    zanfir::ZFDirector::end();
+    AppDelegate::destroySingletons();
 }
 
 bool DevAppDelegate::loadGameData(const std::string& assetKey) {
@@ -51,6 +52,9 @@ bool DevAppDelegate::loadGameData(const std::string& assetKey) {
 bool DevAppDelegate::applicationDidFinishLaunching() {
     auto* director = engine::Director::getInstance();
     director->setAnimationInterval(1.f / 60.f);
+    // Without a usable plugin configuration the game runs without ads (logged).
+    (void)zanfir::PluginManager::getInstance()->initFromFile(zanfir::PluginManager::kConfigFile,
+                                                             m_launch.assetKey);
     if (m_launch.devScene) {
         director->setDesignResolutionSize(720.f, 1280.f);
         // Not one of the game's scenes: no play field, shown at once.

@@ -3,7 +3,7 @@
 // reads the protected configuration and character catalogue, starts the game manager and opens
 // a developer run (played by a person or by the bot, with or without a boost gift), or, when
 // asked, the developer test scene. Going to the background pauses a run in play.
-// It destroys the singletons it started; the director must be gone before it is.
+// Its destructor ends every singleton (AppDelegate::destroySingletons).
 
 #include "app/dev/Bot.h"
 #include "app/dev/DevRunScene.h"

@@ -11,7 +11,9 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <utility>
 
@@ -65,7 +67,14 @@ void Settings::load() {
     if (!files->isFileExist(m_path)) {
         return; // first launch
     }
-    const std::string text = files->getStringFromFile(m_path);
+    std::string text;
+    if (!files->getStringFromFile(m_path, text)) {
+        // Not damaged, only out of reach (permissions): kept as it is for when it can be read.
+        m_writable = false;
+        Log::error("settings file %s cannot be read (%s): using defaults, not saving", m_path.c_str(),
+                   std::strerror(errno));
+        return;
+    }
     rapidjson::Document document;
     std::string why;
     if (!parseJsonText(text, document, why, JsonEncoding::AnyBytes)) {
@@ -179,6 +188,29 @@ void Settings::setString(const std::string& key, const std::string& value) {
 bool Settings::hasKey(const std::string& key) const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_values.count(key) != 0;
+}
+
+std::string Settings::getJson(const std::string& key) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_values.find(key);
+    if (it == m_values.end()) {
+        return {};
+    }
+    if (const Foreign* foreign = std::get_if<Foreign>(&it->second)) {
+        return foreign->json;
+    }
+    rapidjson::Value value;
+    if (const bool* b = std::get_if<bool>(&it->second)) {
+        value.SetBool(*b);
+    } else if (const std::int64_t* i = std::get_if<std::int64_t>(&it->second)) {
+        value.SetInt64(*i);
+    } else if (const double* d = std::get_if<double>(&it->second)) {
+        value.SetDouble(*d);
+    } else {
+        const std::string& s = std::get<std::string>(it->second);
+        value.SetString(s.data(), static_cast<rapidjson::SizeType>(s.size())); // not copied: written at once
+    }
+    return writeCompact(value);
 }
 
 void Settings::removeKey(const std::string& key) {

@@ -1,0 +1,26 @@
+#include "app/AppDelegate.h"
+
+#include "app/SceneManager.h"
+#include "engine/core/Director.h"
+#include "engine/core/EngineSingletons.h"
+#include "framework/ZFDirector.h"
+#include "player/CharacterManager.h"
+#include "plugins/AdsHelper.h"
+#include "plugins/FirebaseManager.h"
+#include "plugins/PluginManager.h"
+#include "rules/GameConfiguration.h"
+#include "rules/GameManager.h"
+
+void AppDelegate::destroySingletons() {
+    engine::Director::destroyInstance();
+    // The plugins after the scenes, whose nodes may still remove their ad listeners on the way out.
+    zanfir::AdsHelper::destroyInstance();
+    zanfir::PluginManager::destroyInstance();
+    zanfir::FirebaseManager::destroyInstance();
+    CharacterManager::destroyInstance();
+    GameManager::destroyInstance();
+    GameConfiguration::destroyInstance();
+    SceneManager::destroyInstance();
+    zanfir::ZFDirector::end();
+    engine::EngineSingletons::destroyAll();
+}
