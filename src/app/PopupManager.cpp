@@ -20,8 +20,6 @@ using engine::Vec2;
 
 namespace {
 
-PopupManager* g_popupManager = nullptr;
-
 constexpr const char* kShineFile = "images/game/shine_effect.png";
 constexpr const char* kPowderSkeleton = "anims/get_powder.json";
 constexpr const char* kPowderAnimation = "run";
@@ -65,21 +63,6 @@ engine::Size windowSize() {
 }
 
 } // namespace
-
-PopupManager* PopupManager::getInstance() {
-    if (!g_popupManager) {
-        g_popupManager = new PopupManager();
-    }
-    return g_popupManager;
-}
-
-PopupManager* PopupManager::getInstanceIfExists() {
-    return g_popupManager;
-}
-
-void PopupManager::destroyInstance() {
-    delete std::exchange(g_popupManager, nullptr);
-}
 
 PopupManager::~PopupManager() {
     // Released after the lists are gone, so that popups whose last owner this was find

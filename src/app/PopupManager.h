@@ -21,6 +21,7 @@
 
 #include "app/PopupListener.h"
 #include "engine/base/Ref.h"
+#include "engine/base/Singleton.h"
 #include "player/Character.h"
 #include "popups/PopupEventType.h"
 #include "popups/PopupType.h"
@@ -36,7 +37,9 @@ class Node;
 }
 class BasePopup;
 
-class PopupManager {
+class PopupManager : public engine::Singleton<PopupManager> {
+    friend class engine::Singleton<PopupManager>;
+
 public:
     using Callback = std::function<void(BasePopup*, PopupEventType)>;
     using PopupFactory = std::function<engine::RefPtr<BasePopup>()>;
@@ -50,11 +53,6 @@ public:
     static constexpr float kCrossTimeScale = 0.7f;
     static constexpr std::uint8_t kBackdropOpacity = 191;
     static constexpr int kShineFadeTag = 100;
-
-    static PopupManager* getInstance();
-    // Null when none exists (destructors during shutdown).
-    static PopupManager* getInstanceIfExists();
-    static void destroyInstance();
 
     // --- Registry (BasePopup calls these) ------------------------------------------------
     void addPopup(BasePopup* popup);

@@ -228,12 +228,9 @@ TEST_F(PopupManagerTest, SceneSwitchInTheMiddleOfACrossDropsTheCrossAndItsPopups
         stepFrames(frames);
         ASSERT_EQ(manager()->getListenerCount(), 1u);
 
-        RefPtr<engine::Scene> next = engine::Scene::create();
-        SceneManager::setScene(next);
-        engine::Director::getInstance()->replaceScene(next);
-        m_scene = nullptr;
         m_menuScene = nullptr;
-        stepFrames(2);
+        switchTo(BaseScene::create());
+        stepFrames(1);
         EXPECT_EQ(manager()->getListenerCount(), 0u);
         EXPECT_EQ(PopupManager::getPopupCount(), 0);
         EXPECT_EQ(g_liveCountingPopups, 0);

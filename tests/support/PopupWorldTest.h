@@ -21,7 +21,7 @@
 namespace popup_test {
 
 // A scene with a common menu as far as popups see it.
-class MenuScene : public engine::Scene, public TopMenuSwitch {
+class MenuScene : public BaseScene, public TopMenuSwitch {
 public:
     static engine::RefPtr<MenuScene> create() { return engine::createObject<MenuScene>(); }
 
@@ -82,16 +82,26 @@ protected:
         engine::Director* director = engine::Director::getInstance();
         director->setDesignResolutionSize(720.f, 1280.f);
         director->setFrameSize(engine::Size(720.f, 1280.f));
+        engine::RefPtr<BaseScene> scene;
+        m_menuScene = nullptr;
         if (withMenu) {
             m_menuScene = MenuScene::create();
-            m_scene = m_menuScene;
+            scene = m_menuScene;
         } else {
-            m_scene = engine::Scene::create();
+            scene = BaseScene::create();
         }
-        SceneManager::setScene(m_scene);
-        director->runWithScene(m_scene);
-        stepFrames(1);
+        switchTo(scene);
         return m_scene.get();
+    }
+
+    // Through the scene manager, as the game switches; waits out the guard of a switch before.
+    void switchTo(const engine::RefPtr<BaseScene>& scene) {
+        while (SceneManager::getInstance()->isReplacing()) {
+            stepFrames(1);
+        }
+        m_scene = scene;
+        (void)SceneManager::getInstance()->replace(SceneType::NONE, [scene] { return scene; });
+        stepFrames(1);
     }
 
     static void pressBackKey() {
