@@ -4,6 +4,7 @@
 #include "player/CharacterListener.h"
 #include "player/CharacterManager.h"
 #include "player/RankingManager.h"
+#include "rules/PluginRunRecordServices.h"
 #include "rules/RunRecordServices.h"
 
 #include <cassert>
@@ -45,6 +46,10 @@ void RunRecords::install(GameManager* gameManager, RunRecordServices* services, 
                                  [gameManager, services, id = std::move(leaderboardId)] {
                                      return recordRunEnd(*gameManager, *services, id);
                                  });
+}
+
+void RunRecords::installWithPlugins(GameManager* gameManager) {
+    install(gameManager, PluginRunRecordServices::shared());
 }
 
 void RunRecords::recordRunStart(RunRecordServices& services) {

@@ -29,6 +29,8 @@ public:
     // Sets the game manager's run-start and run-end records to those below.
     static void install(GameManager* gameManager, RunRecordServices* services,
                         std::string leaderboardId = kLeaderboardId);
+    // The same over the real analytics and games service (start-up calls this).
+    static void installWithPlugins(GameManager* gameManager);
 
     static void recordRunStart(RunRecordServices& services);
     // The run's numbers are read from the game manager.

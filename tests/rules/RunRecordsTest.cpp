@@ -2,14 +2,20 @@
 
 #include "engine/platform/JavaCalls.h"
 #include "framework/ZFJSON.h"
+#include "host/AnalyticsSink.h"
+#include "host/GamesService.h"
 #include "host/Security.h"
 #include "player/CharacterManager.h"
 #include "player/RankingManager.h"
+#include "plugins/PluginPlay.h"
 #include "rules/RunRecordServices.h"
 
 #include "RulesTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -174,6 +180,26 @@ TEST_F(RunRecordsTest, CharactersUnlockedTogetherAreAllKept) {
     manager()->onEnterGame(GiftRewardItem{});
     EXPECT_TRUE(manager()->getUnlockedCharacters().empty());
     EXPECT_EQ(manager()->getRanking(), -1);
+}
+
+// The real facades: the desktop's analytics file and local games service receive the records.
+TEST_F(RunRecordsTest, PluginsCarryTheRecordsToTheAnalyticsFileAndTheLeaderboard) {
+    host::AnalyticsSink analytics;
+    host::GamesService games;
+    ASSERT_TRUE(analytics.registerMethods());
+    ASSERT_TRUE(games.registerMethods());
+    zanfir::PluginPlay::signIn(true);
+    stepFrames(30); // the local sign-in takes 0.3 s
+    ASSERT_TRUE(games.isSignedIn());
+    RunRecords::installWithPlugins(manager());
+    run(120, /*fevers=*/1);
+    std::ifstream in(host::AnalyticsSink::filePath());
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find(R"("name":"game_play")"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find(R"("first_fever":1)"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find(R"("score_range":"101 ~ 200")"), std::string::npos) << text.str();
+    EXPECT_EQ(games.getBestScores().at(RunRecords::kLeaderboardId), 120);
 }
 
 } // namespace
