@@ -5,6 +5,7 @@
 #include "engine/core/EngineSingletons.h"
 #include "framework/ZFDirector.h"
 #include "player/CharacterManager.h"
+#include "player/RankingManager.h"
 #include "plugins/AdsHelper.h"
 #include "plugins/FirebaseManager.h"
 #include "plugins/PluginManager.h"
@@ -18,6 +19,7 @@ void AppDelegate::destroySingletons() {
     zanfir::PluginManager::destroyInstance();
     zanfir::FirebaseManager::destroyInstance();
     CharacterManager::destroyInstance();
+    RankingManager::destroyInstance();
     GameManager::destroyInstance();
     GameConfiguration::destroyInstance();
     SceneManager::destroyInstance();

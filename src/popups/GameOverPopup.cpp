@@ -2,12 +2,12 @@
 
 #include "app/PopupManager.h"
 #include "app/SceneManager.h"
-#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "framework/ZFAudioEngine.h"
 #include "player/RankingManager.h"
 #include "popups/BigPanel.h"
+#include "popups/ExitAlertPopup.h"
 #include "popups/PopupAssets.h"
 #include "popups/PopupPictures.h"
 
@@ -129,12 +129,12 @@ bool GameOverPopup::onBackKeyReleased() {
         return true;
     }
     zanfir::ZFAudioEngine::getInstance()->playEffect(kClickSound);
-    engine::RefPtr<BasePopup> exitPopup = PopupManager::createPopup(PopupType::EXIT_APP);
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!exitPopup || !scene) {
-        engine::Log::warning("game over: no exit popup to offer");
+    engine::RefPtr<ExitAlertPopup> alert = ExitAlertPopup::create();
+    if (!alert || !scene) {
         return true;
     }
-    scene->addChild(exitPopup, kExitPopupZOrder);
+    alert->setOnExitAppListener([] { engine::Director::getInstance()->end(); });
+    scene->addChild(alert, ExitAlertPopup::kZOrder);
     return true;
 }

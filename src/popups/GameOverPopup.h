@@ -20,7 +20,6 @@ public:
     static constexpr float kMainMusicDelay = 5.f;
     static constexpr const char* kPlayBgmKey = "SCHEDULER_PLAY_BGM";
     static constexpr const char* kGameOverMusic = "sounds/game_over.mp3";
-    static constexpr int kExitPopupZOrder = 1010;
 
     static engine::RefPtr<GameOverPopup> create(int score);
 
