@@ -228,13 +228,16 @@ TEST_F(PopupManagerTest, SceneSwitchInTheMiddleOfACrossDropsTheCrossAndItsPopups
         stepFrames(frames);
         ASSERT_EQ(manager()->getListenerCount(), 1u);
 
+        RefPtr<BaseScene> next = BaseScene::create();
+        ASSERT_TRUE(SceneManager::getInstance()->replace(SceneType::NONE, [next] { return next; }));
+        m_scene = nullptr;
         m_menuScene = nullptr;
-        switchTo(BaseScene::create());
-        stepFrames(1);
+        stepFrames(2);
         EXPECT_EQ(manager()->getListenerCount(), 0u);
         EXPECT_EQ(PopupManager::getPopupCount(), 0);
         EXPECT_EQ(g_liveCountingPopups, 0);
         EXPECT_FALSE(screenLocked());
+        stepSeconds(SceneManager::kReplacingGuardDuration); // the next round switches again
     }
 }
 

@@ -41,7 +41,7 @@ TEST_F(SceneManagerTest, NothingIsShownAtCreation) {
     EXPECT_EQ(SceneManager::getScene(), nullptr);
     EXPECT_EQ(SceneManager::getGameView(), nullptr);
     EXPECT_FALSE(scenes()->isReplacing());
-    EXPECT_FALSE(SceneManager::onBackKeyReleased());
+    EXPECT_FALSE(scenes()->onBackKeyReleased());
     EXPECT_EQ(static_cast<int>(SceneType::SPLASH), 1);
     EXPECT_EQ(static_cast<int>(SceneType::MAIN), 2);
     EXPECT_EQ(static_cast<int>(SceneType::GAME), 3);

@@ -334,7 +334,7 @@ TEST_F(RunScenario, InputInTheFrameThatPlaysAgainReachesNothing) {
                  {"space then a key", false, KeyCode::Space},
                  {"tap then a key", true, KeyCode::Enter}};
     for (const auto& c : cases) {
-        startRun();
+        restartRun();
         press(button(signFor(LOSE)));
         stepFrames(framesFor(DevRunScene::kGameOverDelay) + 2);
         ASSERT_TRUE(game()->isGameOver()) << c.name;
@@ -362,7 +362,5 @@ TEST_F(RunScenario, InputInTheFrameThatPlaysAgainReachesNothing) {
         EXPECT_EQ(game()->getScore(), 0) << c.name;
         EXPECT_EQ(game()->getDrawCount(), 0) << c.name;
         EXPECT_FALSE(gauge()->isStarted()) << c.name;
-        engine::Director::destroyInstance();
-        m_app.reset();
     }
 }

@@ -83,25 +83,18 @@ protected:
         director->setDesignResolutionSize(720.f, 1280.f);
         director->setFrameSize(engine::Size(720.f, 1280.f));
         engine::RefPtr<BaseScene> scene;
-        m_menuScene = nullptr;
         if (withMenu) {
             m_menuScene = MenuScene::create();
             scene = m_menuScene;
         } else {
             scene = BaseScene::create();
         }
-        switchTo(scene);
-        return m_scene.get();
-    }
-
-    // Through the scene manager, as the game switches; waits out the guard of a switch before.
-    void switchTo(const engine::RefPtr<BaseScene>& scene) {
-        while (SceneManager::getInstance()->isReplacing()) {
-            stepFrames(1);
-        }
         m_scene = scene;
-        (void)SceneManager::getInstance()->replace(SceneType::NONE, [scene] { return scene; });
+        EXPECT_TRUE(SceneManager::getInstance()->replace(SceneType::NONE, [scene] { return scene; }));
+        // Past the guard, so a test may switch scenes again at any moment.
+        stepSeconds(SceneManager::kReplacingGuardDuration);
         stepFrames(1);
+        return m_scene.get();
     }
 
     static void pressBackKey() {
