@@ -1,5 +1,6 @@
 #include "popups/RankingPopup.h"
 
+#include "app/PopupManager.h"
 #include "app/TopMenuSwitch.h"
 #include "framework/ZFAudioEngine.h"
 #include "framework/ZFNodeUtils.h"
@@ -17,6 +18,11 @@ constexpr float kClipMarginX = 60.f; // added to the row width
 engine::RefPtr<RankingPopup> RankingPopup::create() {
     engine::RefPtr<RankingPopup> popup(new RankingPopup(PopupType::RANKING));
     return popup->init() ? popup : nullptr;
+}
+
+void RankingPopup::registerFactory() {
+    PopupManager::getInstance()->setPopupFactory(PopupType::RANKING,
+                                                 []() -> engine::RefPtr<BasePopup> { return create(); });
 }
 
 bool RankingPopup::init() {

@@ -23,6 +23,8 @@ public:
 
     // A RANKING popup; null when building fails.
     static engine::RefPtr<RankingPopup> create();
+    // Lets the popup manager open the RANKING kind (the common menu's ranking button).
+    static void registerFactory();
     bool init() override;
 
     void initContentView() override;
