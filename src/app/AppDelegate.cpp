@@ -1,11 +1,14 @@
 #include "app/AppDelegate.h"
 
+#include "app/PopupManager.h"
 #include "app/SceneManager.h"
 #include "engine/core/Director.h"
 #include "engine/core/EngineSingletons.h"
 #include "framework/ZFDirector.h"
 #include "player/CharacterManager.h"
 #include "player/RankingManager.h"
+#include "player/PatchManager.h"
+#include "player/User.h"
 #include "plugins/AdsHelper.h"
 #include "plugins/FirebaseManager.h"
 #include "plugins/PluginManager.h"
@@ -14,6 +17,8 @@
 
 void AppDelegate::destroySingletons() {
     engine::Director::destroyInstance();
+    // After the scenes, whose popups unregister on their way out.
+    PopupManager::destroyInstance();
     // The plugins after the scenes, whose nodes may still remove their ad listeners on the way out.
     zanfir::AdsHelper::destroyInstance();
     zanfir::PluginManager::destroyInstance();
@@ -22,6 +27,8 @@ void AppDelegate::destroySingletons() {
     RankingManager::destroyInstance();
     GameManager::destroyInstance();
     GameConfiguration::destroyInstance();
+    User::destroyInstance();
+    PatchManager::destroyInstance();
     SceneManager::destroyInstance();
     zanfir::ZFDirector::end();
     engine::EngineSingletons::destroyAll();

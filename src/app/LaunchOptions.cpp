@@ -88,6 +88,19 @@ const char* LaunchOptions::usage() {
 }
 
 bool LaunchOptions::parse(const std::vector<std::string>& args, LaunchOptions& out, std::string& error) {
+    if (parseArgs(args, out, error)) {
+        return true;
+    }
+    // The message quotes what was given: control characters in it would break the one line.
+    for (char& c : error) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            c = '?';
+        }
+    }
+    return false;
+}
+
+bool LaunchOptions::parseArgs(const std::vector<std::string>& args, LaunchOptions& out, std::string& error) {
     out = LaunchOptions();
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];

@@ -33,4 +33,7 @@ struct LaunchOptions {
     [[nodiscard]] static bool parse(const std::vector<std::string>& args, LaunchOptions& out,
                                     std::string& error);
     static const char* usage();
+
+private:
+    static bool parseArgs(const std::vector<std::string>& args, LaunchOptions& out, std::string& error);
 };

@@ -9,6 +9,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/spine/SkeletonAnimation.h"
 #include "framework/ZFAudioEngine.h"
+#include "plugins/Analytics.h"
 #include "popups/BasePopup.h"
 
 #include <algorithm>
@@ -49,10 +50,6 @@ public:
 private:
     std::function<void()> m_onLeave;
 };
-
-void logCharacterGet(const std::string& charId) {
-    (void)charId;
-}
 
 engine::Node* currentScene() {
     return SceneManager::getScene();
@@ -262,7 +259,8 @@ void PopupManager::showGetCharacterPopup(const std::vector<Character>& character
         return;
     }
     for (const Character& character : characters) {
-        logCharacterGet(character.charId);
+        zanfir::firebase::Analytics::logEvent("character_get",
+                                              zanfir::ZFValueMap{{"char_id", character.charId}});
     }
     const engine::Size window = windowSize();
     const Vec2 centre(window.width / 2.f, window.height / 2.f);

@@ -23,6 +23,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Singleton.h"
 #include "player/Character.h"
+#include "popups/BasePopup.h"
 #include "popups/PopupEventType.h"
 #include "popups/PopupType.h"
 
@@ -35,8 +36,6 @@
 namespace engine {
 class Node;
 }
-class BasePopup;
-
 class PopupManager : public engine::Singleton<PopupManager> {
     friend class engine::Singleton<PopupManager>;
 

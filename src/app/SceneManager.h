@@ -61,8 +61,8 @@ public:
     // On a main or game scene only: the previous play field leaves its parent and is released,
     // and a fresh one is made, kept and added to the current scene at local z-order -1.
     void createGameView();
-    // Scenes ask first; true would mean the key was used already.
-    static bool onBackKeyReleased() { return false; }
+    // Scenes and popups ask this first and treat true as already handled; it takes no key.
+    bool onBackKeyReleased() const { return false; }
 
     SceneManager(const SceneManager&) = delete;
     SceneManager& operator=(const SceneManager&) = delete;

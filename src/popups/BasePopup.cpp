@@ -57,7 +57,7 @@ void BasePopup::onPopupEvent(PopupEventType type) {
 // Every open popup hears the key; only the front one acts, and only when the top menu shows
 // BACK or CLOSE. An animation in progress swallows the key.
 bool BasePopup::onBackKeyReleased() {
-    if (SceneManager::onBackKeyReleased()) {
+    if (SceneManager::getInstance()->onBackKeyReleased()) {
         return false;
     }
     BasePopup* front = PopupManager::getFrontPopup();

@@ -1,3 +1,4 @@
+#include "plugins/PluginsTestSupport.h"
 #include "support/PopupWorldTest.h"
 
 #include "engine/nodes/ColorLayer.h"
@@ -228,11 +229,9 @@ TEST_F(PopupManagerTest, SceneSwitchInTheMiddleOfACrossDropsTheCrossAndItsPopups
         stepFrames(frames);
         ASSERT_EQ(manager()->getListenerCount(), 1u);
 
-        RefPtr<BaseScene> next = BaseScene::create();
-        ASSERT_TRUE(SceneManager::getInstance()->replace(SceneType::NONE, [next] { return next; }));
-        m_scene = nullptr;
         m_menuScene = nullptr;
-        stepFrames(2);
+        switchTo(BaseScene::create());
+        stepFrames(1);
         EXPECT_EQ(manager()->getListenerCount(), 0u);
         EXPECT_EQ(PopupManager::getPopupCount(), 0);
         EXPECT_EQ(g_liveCountingPopups, 0);
@@ -242,6 +241,7 @@ TEST_F(PopupManagerTest, SceneSwitchInTheMiddleOfACrossDropsTheCrossAndItsPopups
 }
 
 TEST_F(PopupManagerTest, GetCharacterSequenceShowsThreeCharactersOverOneBackdrop) {
+    tuk_test::RecordingJavaSide java;
     startPopupScene();
     std::vector<std::string> created;
     manager()->setGetCharacterPopupFactory([&](const Character& c) {
@@ -255,6 +255,10 @@ TEST_F(PopupManagerTest, GetCharacterSequenceShowsThreeCharactersOverOneBackdrop
     const std::size_t before = m_scene->getChildrenCount();
     manager()->showGetCharacterPopup(characters);
     EXPECT_EQ(created, (std::vector<std::string>{"mei", "oni", "jin"}));
+    EXPECT_EQ(java.takeCommands(),
+              (std::vector<std::string>{"logEvent(character_get,{\"char_id\":\"mei\"})",
+                                        "logEvent(character_get,{\"char_id\":\"oni\"})",
+                                        "logEvent(character_get,{\"char_id\":\"jin\"})"}));
     ASSERT_EQ(manager()->getGetCharacterPopupQueue().size(), 3u);
     EXPECT_EQ(m_scene->getChildrenCount(), before + 6); // backdrop, shine, powder, three popups
 

@@ -70,11 +70,7 @@ protected:
 
     void TearDown() override {
         m_menuScene = nullptr;
-        ScreenTest::TearDown();
-        PopupManager::destroyInstance();
-        zanfir::ZFDirector::end();
-        engine::AudioEngine::destroyInstance();
-        engine::FontCache::destroyInstance();
+        ScreenTest::TearDown(); // the application's shutdown, the popup manager included
     }
 
     // A running scene, with or without the common menu, known to the scene manager.
@@ -95,6 +91,16 @@ protected:
         stepSeconds(SceneManager::kReplacingGuardDuration);
         stepFrames(1);
         return m_scene.get();
+    }
+
+    // Through the scene manager, as the game switches; waits out the guard of a switch before.
+    void switchTo(const engine::RefPtr<BaseScene>& scene) {
+        while (SceneManager::getInstance()->isReplacing()) {
+            stepFrames(1);
+        }
+        m_scene = scene;
+        (void)SceneManager::getInstance()->replace(SceneType::NONE, [scene] { return scene; });
+        stepFrames(1);
     }
 
     static void pressBackKey() {

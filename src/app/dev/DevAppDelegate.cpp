@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 
+#include "app/ResourceHelper.h"
 #include "app/SceneManager.h"
 #include "app/dev/DevTestScene.h"
 #include "engine/base/Log.h"
@@ -68,6 +69,9 @@ bool DevAppDelegate::applicationDidFinishLaunching() {
         return false;
     }
     GameManager::getInstance()->init();
+    // What the splash's warm-up does before the title screen: nothing of the first fever is
+    // decoded in the middle of the run.
+    ResourceHelper::preload();
 
     DevRunScene::Options run;
     if (m_launch.boost > 0) {

@@ -1,5 +1,7 @@
 #include "app/dev/DevTestScene.h"
 
+#include "app/DevPluginPanel.h"
+
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
@@ -182,6 +184,9 @@ bool DevTestScene::init() {
     addSkeleton();
     addPageView();
     addSoundButton();
+    if (auto plugins = DevPluginPanel::create()) {
+        addChild(plugins, 5);
+    }
 
     if (auto status = makeLabel("", 34)) {
         status->enableOutline(Color4B(0, 0, 0, 255), 3);
