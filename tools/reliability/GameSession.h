@@ -6,8 +6,8 @@
 //
 // One session at a time; it tears down every singleton it started.
 
-#include "app/DevAppDelegate.h"
-#include "screen/Bot.h"
+#include "app/dev/DevAppDelegate.h"
+#include "app/dev/Bot.h"
 
 #include <cstdint>
 #include <memory>
