@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages TUK needs to build, test and run. Safe to run again.
+# `scripts/deps.sh fuzz` also installs clang and its libFuzzer runtime (the fuzz preset).
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
@@ -8,6 +9,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool openbox imagemagick
 )
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

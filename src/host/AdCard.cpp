@@ -64,7 +64,7 @@ bool AdCard::init(std::function<void()> onCountdownEnd, std::function<void()> on
         addChild(title);
     }
     if (auto note = ui::makeLabel("Desktop test ad\nWatch to the end for the reward", 26)) {
-        note->setPosition(s.width / 2, kBarY + 120.f);
+        note->setPosition(s.width / 2, kBarY - 130.f);
         addChild(note);
     }
 

@@ -86,6 +86,24 @@ TEST(LaunchOptions, PathsAreCheckedAndTheDataFolderMadeAbsolute) {
     EXPECT_FLOAT_EQ(o.botMiss, 1.f);
 }
 
+TEST(LaunchOptions, ChoosesHowTheDesktopAdsAndGamesServiceBehave) {
+    LaunchOptions o;
+    std::string error;
+    ASSERT_TRUE(LaunchOptions::parse({}, o, error));
+    EXPECT_EQ(o.ads, "normal");
+    EXPECT_FALSE(o.signInFails);
+    ASSERT_TRUE(LaunchOptions::parse({"--ads", "no-fill", "--sign-in", "fail"}, o, error)) << error;
+    EXPECT_EQ(o.ads, "no-fill");
+    EXPECT_TRUE(o.signInFails);
+    ASSERT_TRUE(LaunchOptions::parse({"--ads", "unavailable", "--sign-in", "ok"}, o, error)) << error;
+    EXPECT_EQ(o.ads, "unavailable");
+    EXPECT_FALSE(o.signInFails);
+    EXPECT_FALSE(LaunchOptions::parse({"--ads", "sometimes"}, o, error));
+    EXPECT_NE(error.find("--ads"), std::string::npos) << error;
+    EXPECT_FALSE(LaunchOptions::parse({"--sign-in"}, o, error));
+    EXPECT_NE(error.find("needs a value"), std::string::npos) << error;
+}
+
 } // namespace
 
 TEST(LaunchOptions, HelpListsTheControls) {

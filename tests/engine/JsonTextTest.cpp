@@ -112,3 +112,21 @@ TEST(JsonTextTest, DeepNestingDoesNotExhaustTheStack) {
 }
 
 } // namespace
+
+namespace {
+
+// An escaped lone low surrogate would put bytes that are no UTF-8 into the document; texts kept
+// as bytes take it as it is.
+TEST(JsonTextTest, LoneSurrogateEscapesAreRefusedWhereTextMustBeUtf8) {
+    for (const char* text : {"[\"\\uDFAA\"]", "{\"\\uDC00\":1}", "[\"\\uD888\\u1234\"]"}) {
+        rapidjson::Document document;
+        std::string why;
+        EXPECT_FALSE(engine::parseJsonText(text, document, why)) << text;
+    }
+    rapidjson::Document document;
+    std::string why;
+    EXPECT_TRUE(engine::parseJsonText("[\"\\uDFAA\"]", document, why, engine::JsonEncoding::AnyBytes)) << why;
+    EXPECT_TRUE(engine::parseJsonText("[\"\\uD83D\\uDE00\"]", document, why)) << why;
+}
+
+} // namespace

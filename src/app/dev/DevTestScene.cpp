@@ -1,6 +1,8 @@
 #include "app/dev/DevTestScene.h"
 #include "app/dev/DevPopupPanel.h"
 
+#include "app/dev/DevPluginPanel.h"
+
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
@@ -147,7 +149,7 @@ bool DevTestScene::init() {
     if (auto title = makeLabel("TUK ENGINE", 72)) {
         title->setTextColor(Color4B(250, 178, 11, 255));
         title->enableOutline(Color4B(78, 22, 0, 255), 5);
-        title->setPosition(s.width / 2, s.height - 140);
+        title->setPosition(s.width / 2, s.height - 200);
         addChild(title);
     }
 
@@ -183,6 +185,9 @@ bool DevTestScene::init() {
     addSkeleton();
     addPageView();
     addSoundButton();
+    if (auto plugins = DevPluginPanel::create()) {
+        addChild(plugins, 5);
+    }
 
     if (auto status = makeLabel("", 34)) {
         status->enableOutline(Color4B(0, 0, 0, 255), 3);

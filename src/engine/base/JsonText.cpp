@@ -87,7 +87,7 @@ double nearestFinite(std::string_view text) {
 // exactly as the writer's shortest form wrote it.
 class DocumentFiller {
 public:
-    explicit DocumentFiller(rapidjson::Document& document) : m_document(document) {}
+    DocumentFiller(rapidjson::Document& document, bool utf8) : m_document(document), m_utf8(utf8) {}
 
     bool Null() { return m_document.Null(); }
     bool Bool(bool b) { return m_document.Bool(b); }
@@ -97,9 +97,11 @@ public:
     bool Uint64(std::uint64_t u) { return m_document.Uint64(u); }
     bool Double(double d) { return m_document.Double(d); }
     bool String(const char* s, rapidjson::SizeType length, bool copy) {
-        return m_document.String(s, length, copy);
+        return acceptable(s, length) && m_document.String(s, length, copy);
     }
-    bool Key(const char* s, rapidjson::SizeType length, bool copy) { return m_document.Key(s, length, copy); }
+    bool Key(const char* s, rapidjson::SizeType length, bool copy) {
+        return acceptable(s, length) && m_document.Key(s, length, copy);
+    }
     bool StartObject() { return m_document.StartObject(); }
     bool EndObject(rapidjson::SizeType members) { return m_document.EndObject(members); }
     bool StartArray() { return m_document.StartArray(); }
@@ -136,7 +138,22 @@ public:
     }
 
 private:
+    // The library lets a lone low surrogate escape ("\\uDC00") through as its three UTF-8 bytes,
+    // which are no valid UTF-8: refused when the text must be valid UTF-8.
+    bool acceptable(const char* s, rapidjson::SizeType length) const {
+        if (!m_utf8) {
+            return true;
+        }
+        for (rapidjson::SizeType i = 0; i + 1 < length; ++i) {
+            if (static_cast<unsigned char>(s[i]) == 0xED && static_cast<unsigned char>(s[i + 1]) >= 0xA0) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     rapidjson::Document& m_document;
+    const bool m_utf8;
 };
 
 template <unsigned Flags>
@@ -144,7 +161,7 @@ rapidjson::ParseResult parseInto(BoundedStream& stream, rapidjson::Document& doc
     rapidjson::ParseResult result;
     auto fill = [&](rapidjson::Document& target) {
         rapidjson::Reader reader;
-        DocumentFiller filler(target);
+        DocumentFiller filler(target, (Flags & rapidjson::kParseValidateEncodingFlag) != 0);
         result = reader.Parse<Flags | rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag>(
             stream, filler);
         return !result.IsError();
