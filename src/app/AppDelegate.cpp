@@ -9,8 +9,11 @@
 #include "player/PatchManager.h"
 #include "player/User.h"
 #include "plugins/AdsHelper.h"
+#include "plugins/ConsentManager.h"
 #include "plugins/FirebaseManager.h"
 #include "plugins/PluginManager.h"
+#include "plugins/PluginPlay.h"
+#include "plugins/ReviewHelper.h"
 #include "rules/GameConfiguration.h"
 #include "rules/GameManager.h"
 
@@ -22,6 +25,9 @@ void AppDelegate::destroySingletons() {
     zanfir::AdsHelper::destroyInstance();
     zanfir::PluginManager::destroyInstance();
     zanfir::FirebaseManager::destroyInstance();
+    zanfir::PluginPlay::destroyInstance();
+    zanfir::ConsentManager::destroyInstance();
+    zanfir::ReviewHelper::destroyInstance();
     CharacterManager::destroyInstance();
     GameManager::destroyInstance();
     GameConfiguration::destroyInstance();
