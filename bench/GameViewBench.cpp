@@ -19,7 +19,7 @@
 #include "engine/spine/SkeletonCache.h"
 #include "rules/DarkCloud.h"
 #include "rules/GameManager.h"
-#include "screen/Bot.h"
+#include "app/dev/Bot.h"
 #include "screen/GameView.h"
 
 #include <benchmark/benchmark.h>

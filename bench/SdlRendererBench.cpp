@@ -19,7 +19,7 @@
 #include "engine/core/Director.h"
 #include "engine/render/DrawList.h"
 #include "rules/GameManager.h"
-#include "screen/Bot.h"
+#include "app/dev/Bot.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

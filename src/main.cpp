@@ -1,20 +1,23 @@
 // The desktop entry of TUK: reads the command line, prepares files and the random generator,
 // and runs the application in a window or headless.
 
-#include "app/DevAppDelegate.h"
+#include "app/AppDelegate.h"
 #include "app/LaunchOptions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backends/headless/HeadlessRunner.h"
-#include "engine/backends/sdl/SdlAudioDevice.h"
 #include "engine/backends/sdl/SdlApplication.h"
+#include "engine/backends/sdl/SdlAudioDevice.h"
 #include "engine/backends/sdl/SdlScreenshot.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Settings.h"
+#include "framework/ZFNodeUtils.h"
 #include "host/AssetKey.h"
-#include "host/Security.h"
+#include "host/ConsentDialog.h"
+#include "host/ConsentService.h"
+#include "host/DesktopHost.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -50,7 +53,7 @@ bool hasDisplay() {
 // A bot's run ends by itself; this only stops one that would go on for more than an hour.
 constexpr std::int64_t kBotRunFrameLimit = 60 * 60 * 60;
 
-int runHeadless(DevAppDelegate& app, const LaunchOptions& options) {
+int runHeadless(AppDelegate& app, const LaunchOptions& options) {
     engine::HeadlessOptions headless;
     const std::int64_t defaultFrames = options.bot && !options.devScene ? kBotRunFrameLimit : 600;
     headless.maxFrames = options.frames >= 0 ? options.frames : defaultFrames;
@@ -60,11 +63,11 @@ int runHeadless(DevAppDelegate& app, const LaunchOptions& options) {
         headless.screenshotWidth = options.windowWidth;
         headless.screenshotHeight = options.windowHeight;
     }
-    engine::HeadlessRunner runner(app, headless,
-                                  [](const engine::DrawList& list, engine::Size design, int w, int h,
-                                     const std::string& path) {
-                                      return !engine::SdlScreenshot::capture(list, design, w, h, path).empty();
-                                  });
+    engine::HeadlessRunner runner(
+        app, headless,
+        [](const engine::DrawList& list, engine::Size design, int w, int h, const std::string& path) {
+            return !engine::SdlScreenshot::capture(list, design, w, h, path).empty();
+        });
     const int code = runner.run();
     app.finish();
     if (code == 0 && !options.screenshotPath.empty()) {
@@ -79,7 +82,7 @@ int main(int argc, char** argv) {
     LaunchOptions options;
     std::string error;
     if (!LaunchOptions::parse(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-        std::fprintf(stderr, "tuk: %s\n%s", error.c_str(), LaunchOptions::usage());
+        std::fprintf(stderr, "tuk: %s (see --help)\n", error.c_str());
         return 2;
     }
     if (options.help) {
@@ -102,18 +105,24 @@ int main(int argc, char** argv) {
     const std::uint64_t seed = options.seed ? *options.seed : static_cast<std::uint64_t>(std::time(nullptr));
     engine::Random::getInstance()->seed(seed);
 
-    // The desktop stands in for the app's Java side: protected text goes through the bridge.
-    if (!host::registerSecurity()) {
-        engine::Log::error("protected text is not available");
-    }
+    // The desktop stands in for the app's Java side: protected text, ads, consent, analytics and
+    // the games service answer on the bridge.
+    host::DesktopHostOptions hostOptions;
+    (void)host::AdNetwork::parseMode(options.ads, hostOptions.ads);
+    hostOptions.signInFails = options.signInFails;
+    (void)host::DesktopHost::start(hostOptions);
 
     bool headless = options.headless;
     const bool noDisplay = !headless && !hasDisplay();
     if (noDisplay) {
         headless = true;
     }
-    DevLaunch launch;
-    launch.devScene = options.devScene;
+    AppDelegate::Launch launch;
+    if (options.devScene) {
+        launch.start = AppDelegate::Launch::Start::DevScene;
+    } else if (options.devRun) {
+        launch.start = AppDelegate::Launch::Start::DevRun;
+    }
     launch.boost = options.boost;
     launch.assetKey = host::assetKey();
     // Without a display the demo is the bot playing one run, so the player sees what happened.
@@ -128,35 +137,48 @@ int main(int argc, char** argv) {
         bot.drawRate = options.botDraw;
         bot.seed = seed;
         launch.bot = bot;
+        launch.botRunSeed = seed;
         // Headless, the bot plays one run and reports it; in a window it reports every run.
         launch.singleRun = headless;
         launch.printSummaries = true;
+        // The consent dialog of a first launch is the desktop's own screen; the bot answers it
+        // as a player would, with a press on its OK.
+        launch.answerPlatformDialog = [] {
+            host::ConsentService* consent = host::DesktopHost::getConsentService();
+            host::ConsentDialog* dialog = consent ? consent->getDialog() : nullptr;
+            if (!dialog || !dialog->getOkButton()) {
+                return false;
+            }
+            zanfir::ZFNodeUtils::pressLikeAFinger(dialog->getOkButton());
+            return true;
+        };
     }
-    DevAppDelegate app(launch);
     int code = 0;
-    if (noDisplay) {
-        std::fprintf(stderr, "tuk: no display found, running headless%s\n",
-                     demoBot ? ": the bot plays one run" : "");
+    {
+        // The delegate's end ends every singleton, the engine's last, before SDL itself quits.
+        AppDelegate app(launch);
+        if (noDisplay) {
+            std::fprintf(stderr, "tuk: no display found, running headless%s\n",
+                         demoBot ? ": the bot plays one run" : "");
+        }
+        if (headless) {
+            code = runHeadless(app, options);
+        } else {
+            engine::WindowOptions window;
+            window.width = options.windowWidth;
+            window.height = options.windowHeight;
+            window.fullscreen = options.fullscreen;
+            window.fpsLog = options.fpsLog;
+            window.maxFrames = options.frames;
+            window.screenshotPath = options.screenshotPath;
+            window.screenshotFrame = options.screenshotFrame;
+            // No sound device (no sound server) is not an error: the engine goes on silent.
+            engine::AudioEngine::getInstance()->setDevice(std::make_unique<engine::SdlAudioDevice>());
+            engine::SdlApplication desktop(app, window);
+            code = desktop.run();
+        }
+        host::DesktopHost::stop(); // joins the host's thread before the director goes
     }
-    if (headless) {
-        code = runHeadless(app, options);
-    } else {
-        engine::WindowOptions window;
-        window.width = options.windowWidth;
-        window.height = options.windowHeight;
-        window.fullscreen = options.fullscreen;
-        window.fpsLog = options.fpsLog;
-        window.maxFrames = options.frames;
-        window.screenshotPath = options.screenshotPath;
-        window.screenshotFrame = options.screenshotFrame;
-        // No sound device (no sound server) is not an error: the engine goes on silent.
-        engine::AudioEngine::getInstance()->setDevice(std::make_unique<engine::SdlAudioDevice>());
-        engine::SdlApplication desktop(app, window);
-        code = desktop.run();
-    }
-    engine::Director::destroyInstance();
-    engine::AudioEngine::destroyInstance();
-    engine::Settings::destroyInstance();
     SDL_Quit();
     return code;
 }

@@ -36,10 +36,6 @@ engine::Vec2 placeOf(const ButtonPlace& place, float winWidth) {
 
 } // namespace
 
-TUKButtonLayer::~TUKButtonLayer() {
-    unregister();
-}
-
 engine::RefPtr<TUKButtonLayer> TUKButtonLayer::create() {
     return engine::createObject<TUKButtonLayer>();
 }
@@ -55,21 +51,14 @@ bool TUKButtonLayer::init() {
         return false;
     }
     initTapHint();
-    GameManager::getInstance()->addListener(this);
+    startListening();
     switchButton(NORMAL);
     return true;
 }
 
 void TUKButtonLayer::onExit() {
-    unregister();
+    stopListening();
     Node::onExit();
-}
-
-void TUKButtonLayer::unregister() {
-    // The game manager may already be gone when the scenes end at shutdown.
-    if (GameManager* manager = GameManager::getInstanceIfExists()) {
-        manager->removeListener(this);
-    }
 }
 
 engine::Node* TUKButtonLayer::addContainer(GameMode mode) {
@@ -270,4 +259,25 @@ void TUKButtonLayer::onPreGameOver() {
 
 void TUKButtonLayer::onLastFeverBlockHit() {
     hideTapHint(true);
+}
+
+TUKButton* TUKButtonLayer::getButtonForKey(engine::KeyCode key) const {
+    if (m_buttons.size() < 5) {
+        return nullptr;
+    }
+    const engine::Node* feverSet = getButtonContainer(FEVER);
+    const bool fever = feverSet && feverSet->isVisible();
+    switch (key) {
+    case engine::KeyCode::Left:
+    case engine::KeyCode::A:
+        return (fever ? m_buttons[3] : m_buttons[0]).get();
+    case engine::KeyCode::Down:
+    case engine::KeyCode::S:
+        return fever ? nullptr : m_buttons[1].get();
+    case engine::KeyCode::Right:
+    case engine::KeyCode::D:
+        return (fever ? m_buttons[4] : m_buttons[2]).get();
+    default:
+        return nullptr;
+    }
 }

@@ -8,9 +8,10 @@
 // The layer registers with the game manager when it is made and unregisters when it leaves the
 // scene (or dies without having entered one). Buttons, containers and hint are its children.
 
+#include "engine/input/EventListener.h"
 #include "engine/scene/Node.h"
 #include "engine/spine/SkeletonAnimation.h"
-#include "rules/GameListener.h"
+#include "rules/GameManager.h"
 #include "rules/GameMode.h"
 #include "rules/TUKType.h"
 #include "screen/TUKButton.h"
@@ -20,7 +21,7 @@
 #include <string>
 #include <vector>
 
-class TUKButtonLayer : public engine::Node, public GameListener {
+class TUKButtonLayer : public engine::Node, public GameManagerListener {
 public:
     static constexpr const char* kTouchLockedKey = "SCHEDULER_TOUCH_LOCKED";
     static constexpr const char* kTapHintFile = "anims/tap.json";
@@ -37,7 +38,6 @@ public:
     using FeverButtonClickListener = std::function<void(int)>;
 
     TUKButtonLayer() = default;
-    ~TUKButtonLayer() override;
     static engine::RefPtr<TUKButtonLayer> create();
     // False when a button cannot be made.
     bool init() override;
@@ -79,6 +79,9 @@ public:
     const std::vector<engine::RefPtr<TUKButton>>& getButtons() const { return m_buttons; }
     // Null for a mode without a set.
     engine::Node* getButtonContainer(GameMode mode) const;
+    // The button a key stands for in the set on show (Left/A rock, Down/S paper, Right/D
+    // scissors; Left/A and Right/D the two fever buttons); null for a key that presses none.
+    TUKButton* getButtonForKey(engine::KeyCode key) const;
     engine::SkeletonAnimation* getTapHint() const { return m_tapHint.get(); }
 
     void onGameStart() override;
@@ -95,7 +98,6 @@ private:
     static std::string getTapHintAnimation(TUKType type);
     // Hidden, fully opaque and in the "clear" pose.
     static void resetTapHint(engine::SkeletonAnimation* hint);
-    void unregister();
 
     NormalButtonClickListener m_onNormalButtonClickListener;
     FeverButtonClickListener m_onFeverButtonClickListener;

@@ -35,6 +35,30 @@ void Texture::replacePixels(int width, int height, std::vector<std::uint8_t> rgb
     ++m_version;
 }
 
+bool Texture::readPngSize(const std::vector<std::uint8_t>& bytes, int& width, int& height, std::string& why) {
+    // Signature, then the IHDR chunk: length, "IHDR", width and height big-endian.
+    static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    constexpr std::size_t kHeaderSize = 24;
+    if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0 ||
+        std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
+        why = "not a PNG file";
+        return false;
+    }
+    auto bigEndian = [&bytes](std::size_t at) {
+        return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
+               std::uint32_t{bytes[at + 2]} << 8 | std::uint32_t{bytes[at + 3]};
+    };
+    const std::uint32_t w = bigEndian(16), h = bigEndian(20);
+    if (w == 0 || h == 0 || w > kMaxPixelSide || h > kMaxPixelSide) {
+        why = std::to_string(w) + " x " + std::to_string(h) + " pixels, outside 1 to " +
+              std::to_string(kMaxPixelSide) + " a side";
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 void Texture::updateRegion(int x, int y, int wide, int high, const std::uint8_t* rgba) {
     assert(x >= 0 && y >= 0 && wide >= 0 && high >= 0 && x + wide <= m_width && y + high <= m_height);
     if (x < 0 || y < 0 || wide <= 0 || high <= 0 || x + wide > m_width || y + high > m_height) {
@@ -51,14 +75,27 @@ void Texture::updateRegion(int x, int y, int wide, int high, const std::uint8_t*
 
 namespace {
 
-// RGBA pixels of an encoded image; false (logged with `name`) when it does not decode.
+// RGBA pixels of an encoded PNG; false (logged with `name`) when it is no PNG, does not decode
+// or its pixels are not the size its header states.
 bool decodeRgba(const std::vector<std::uint8_t>& bytes, const std::string& name, int& width, int& height,
                 std::vector<std::uint8_t>& pixels) {
-    if (bytes.empty()) {
+    int statedWide = 0, statedHigh = 0;
+    std::string why;
+    if (!Texture::readPngSize(bytes, statedWide, statedHigh, why)) {
+        Log::warning("cannot decode image %s: %s", name.c_str(), why.c_str());
         return false;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* decoded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    SDL_Surface* decoded = rw ? IMG_LoadPNG_RW(rw) : nullptr;
+    if (rw) {
+        SDL_RWclose(rw);
+    }
+    // The decoder may disagree with the header it was given: only the stated size is accepted.
+    if (decoded && (decoded->w != statedWide || decoded->h != statedHigh)) {
+        SDL_FreeSurface(decoded);
+        Log::warning("cannot decode image %s: its pixels do not match its header", name.c_str());
+        return false;
+    }
     if (!decoded) {
         Log::warning("cannot decode image %s: %s", name.c_str(), IMG_GetError());
         return false;
