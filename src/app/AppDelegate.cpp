@@ -15,6 +15,7 @@
 #include "framework/ZFDirector.h"
 #include "framework/ZFSecurity.h"
 #include "player/CharacterManager.h"
+#include "player/RankingManager.h"
 #include "player/PatchManager.h"
 #include "player/User.h"
 #include "plugins/AdsHelper.h"
@@ -64,6 +65,7 @@ void AppDelegate::destroySingletons() {
     zanfir::ConsentManager::destroyInstance();
     zanfir::ReviewHelper::destroyInstance();
     CharacterManager::destroyInstance();
+    RankingManager::destroyInstance();
     GameManager::destroyInstance();
     GameConfiguration::destroyInstance();
     User::destroyInstance();

@@ -35,10 +35,10 @@ protected:
     }
 
     void launchDevScene() {
-        DevLaunch launch;
+        AppDelegate::Launch launch;
+        launch.start = AppDelegate::Launch::Start::DevScene;
         launch.assetKey = host::assetKey();
-        launch.devScene = true;
-        m_app = std::make_unique<DevAppDelegate>(launch);
+        m_app = std::make_unique<AppDelegate>(launch);
         engine::Director::getInstance()->setFrameSize(engine::Size(720.f, 1280.f));
         ASSERT_TRUE(m_app->applicationDidFinishLaunching());
         stepFrames(2);
