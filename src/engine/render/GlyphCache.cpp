@@ -150,6 +150,11 @@ bool GlyphCache::place(int wide, int high, Texture*& page, int& x, int& y) {
         return texture.get();
     };
     if (paddedWide > kPageSize || paddedHigh > kPageSize) {
+        if (wide > Texture::kMaxPixelSide || high > Texture::kMaxPixelSide) {
+            Log::warning("glyph of %d x %d pixels refused (beyond %d a side)", wide, high,
+                         Texture::kMaxPixelSide);
+            return false;
+        }
         page = newPage(wide, high); // a page of its own
         x = y = 0;
         return page != nullptr;
