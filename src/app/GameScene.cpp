@@ -230,6 +230,9 @@ bool GameScene::onKeyPressed(engine::KeyCode key) {
     if (BaseScene::onKeyPressed(key)) {
         return true;
     }
+    if (m_gameManager->isPreGameOver() || m_gameManager->isGameOver()) {
+        return false; // the arrows belong to the end-of-run popups (the name entry) then
+    }
     TUKButtonLayer* layer = m_gameView ? m_gameView->getButtonLayer() : nullptr;
     TUKButton* button = layer ? layer->getButtonForKey(key) : nullptr;
     if (!button) {
