@@ -4,6 +4,7 @@
 #include "app/PopupManager.h"
 #include "app/ReviewPrompt.h"
 #include "app/ResourceHelper.h"
+#include "app/RunPopups.h"
 #include "app/SceneManager.h"
 #include "app/dev/BotPilot.h"
 #include "app/dev/DevRunScene.h"
@@ -16,8 +17,8 @@
 #include "framework/ZFDirector.h"
 #include "framework/ZFSecurity.h"
 #include "player/CharacterManager.h"
-#include "player/RankingManager.h"
 #include "player/PatchManager.h"
+#include "player/RankingManager.h"
 #include "player/User.h"
 #include "plugins/AdsHelper.h"
 #include "plugins/ConsentManager.h"
@@ -27,6 +28,7 @@
 #include "plugins/ReviewHelper.h"
 #include "rules/GameConfiguration.h"
 #include "rules/GameManager.h"
+#include "rules/RunRecords.h"
 
 #include <cstdio>
 
@@ -103,7 +105,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     PatchManager* patches = PatchManager::getInstance();
     patches->setAssetKey(g_assetKey);
     patches->init();
-    // The local ranking and the gifts join the launch with their managers.
+    // The gifts join the launch with their manager.
+    RankingManager::init();
+    RunRecords::installWithPlugins(GameManager::getInstance());
+    RunPopups::registerFactories();
 
     CharacterManager* characters = CharacterManager::getInstance();
     characters->setAssetKey(g_assetKey);

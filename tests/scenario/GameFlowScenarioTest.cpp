@@ -11,10 +11,14 @@
 #include "framework/ZFDirector.h"
 #include "player/CharacterManager.h"
 #include "popups/ExitAlertPopup.h"
+#include "popups/PanelPopup.h"
 
 using namespace flow;
 
 namespace {
+
+// The pause popup slides in and out in this long.
+constexpr float kPauseSlide = PanelPopup::kEnterDuration + 0.05f;
 
 // Seconds from the launch to the title scene being fully in, and the transition it came with.
 struct TitleArrival {
@@ -153,17 +157,23 @@ TEST_F(GameFlow, TheBackKeyPausesAndResumesARunAndIsLeftToTheEndOfARun) {
     EXPECT_TRUE(game()->isGamePaused());
     EXPECT_TRUE(sceneAs<GameScene>()->getTouchBlocker()->isVisible());
     EXPECT_FALSE(engine::Director::getInstance()->isEndRequested()) << "never a quit in a run";
+    EXPECT_TRUE(PopupManager::exists(PopupType::PAUSE));
     press(winningButton());
     EXPECT_EQ(game()->getScore(), 1) << "no press while paused";
-    pressKey(engine::KeyCode::Back);
+    stepFrames(framesFor(kPauseSlide));
+    pressKey(engine::KeyCode::Back); // the pause popup's resume
+    stepFrames(framesFor(kPauseSlide));
     EXPECT_FALSE(game()->isGamePaused());
+    EXPECT_FALSE(PopupManager::exists(PopupType::PAUSE));
     press(winningButton());
     EXPECT_EQ(game()->getScore(), 2);
 
-    // The pause button does the same.
+    // The pause button opens it too; the top menu's back button resumes.
     press(menu()->getTopMenu()->getButton(TopMenu::PAUSE));
     EXPECT_TRUE(game()->isGamePaused());
-    press(menu()->getTopMenu()->getButton(TopMenu::PAUSE));
+    stepFrames(framesFor(kPauseSlide));
+    press(menu()->getTopMenu()->getButton(TopMenu::BACK));
+    stepFrames(framesFor(kPauseSlide));
     EXPECT_FALSE(game()->isGamePaused());
 
     press(losingButton());
@@ -188,7 +198,9 @@ TEST_F(GameFlow, GoingToTheBackgroundPausesOnlyARunInPlay) {
     m_app->applicationWillEnterForeground();
     EXPECT_FALSE(engine::Director::getInstance()->isAnimationStopped());
     EXPECT_TRUE(game()->isGamePaused()) << "the run waits for the player";
+    stepFrames(framesFor(kPauseSlide));
     pressKey(engine::KeyCode::Back);
+    stepFrames(framesFor(kPauseSlide));
     EXPECT_FALSE(game()->isGamePaused());
 
     // During the 1 s game-over delay: no pause.
@@ -217,7 +229,9 @@ TEST_F(GameFlow, GoingToTheBackgroundDuringTheFadeIntoARunStartsItPaused) {
     EXPECT_TRUE(game()->isGamePaused()) << "the run began while the app was away";
     press(winningButton());
     EXPECT_EQ(game()->getScore(), 0);
+    stepFrames(framesFor(kPauseSlide));
     pressKey(engine::KeyCode::Back);
+    stepFrames(framesFor(kPauseSlide));
     EXPECT_FALSE(game()->isGamePaused());
 }
 
