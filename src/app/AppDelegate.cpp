@@ -18,8 +18,10 @@
 #include "player/PatchManager.h"
 #include "player/User.h"
 #include "plugins/AdsHelper.h"
+#include "plugins/ConsentManager.h"
 #include "plugins/FirebaseManager.h"
 #include "plugins/PluginManager.h"
+#include "plugins/PluginPlay.h"
 #include "plugins/ReviewHelper.h"
 #include "rules/GameConfiguration.h"
 #include "rules/GameManager.h"
@@ -58,6 +60,9 @@ void AppDelegate::destroySingletons() {
     zanfir::AdsHelper::destroyInstance();
     zanfir::PluginManager::destroyInstance();
     zanfir::FirebaseManager::destroyInstance();
+    zanfir::PluginPlay::destroyInstance();
+    zanfir::ConsentManager::destroyInstance();
+    zanfir::ReviewHelper::destroyInstance();
     CharacterManager::destroyInstance();
     GameManager::destroyInstance();
     GameConfiguration::destroyInstance();
@@ -77,16 +82,16 @@ bool AppDelegate::applicationDidFinishLaunching() {
     g_assetKey = m_launch.assetKey;
     engine::Director* director = engine::Director::getInstance();
     director->setAnimationInterval(kFrameInterval);
-    const bool pad = zanfir::ZFDirector::isPadResolution();
-    director->setDesignResolutionSize(pad ? kPadDesignWidth : kPhoneDesignWidth, kDesignHeight);
+    // Without a usable plugin configuration the game runs without ads (logged).
+    (void)zanfir::PluginManager::getInstance()->initFromFile(zanfir::PluginManager::kConfigFile, g_assetKey);
     if (m_launch.start == Launch::Start::DevScene) {
-        // Not one of the game's scenes: no play field, shown at once.
+        // Not one of the game's scenes: no play field, shown at once, on the phone's design area.
+        director->setDesignResolutionSize(kPhoneDesignWidth, kDesignHeight);
         return SceneManager::getInstance()->replace(SceneType::NONE, [] { return DevTestScene::create(); });
     }
+    const bool pad = zanfir::ZFDirector::isPadResolution();
+    director->setDesignResolutionSize(pad ? kPadDesignWidth : kPhoneDesignWidth, kDesignHeight);
     zanfir::ZFDirector::init();
-    if (!zanfir::PluginManager::getInstance()->initFromFile(zanfir::PluginManager::kConfigFile, g_assetKey)) {
-        engine::Log::warning("start-up: the plugins run without %s", zanfir::PluginManager::kConfigFile);
-    }
     zanfir::ReviewHelper* review = zanfir::ReviewHelper::getInstance();
     review->setFirstLockedDay(kReviewFirstLockedDay);
     review->setLockedDay(kReviewLockedDay);

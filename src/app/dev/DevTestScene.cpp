@@ -1,6 +1,7 @@
 #include "app/dev/DevTestScene.h"
+#include "app/dev/DevPopupPanel.h"
 
-#include "app/DevPluginPanel.h"
+#include "app/dev/DevPluginPanel.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
@@ -196,6 +197,7 @@ bool DevTestScene::init() {
         addChild(status);
     }
     showStatus();
+    addChild(DevPopupPanel::create());
 
     auto keys = KeyboardListener::create();
     keys->onKeyPressed = [this](KeyCode key) {

@@ -438,6 +438,12 @@ int SdlApplication::run() {
         return 1;
     }
     s.drawer = std::make_unique<SdlDrawListRenderer>(s.renderer);
+    if (s.fullscreen && !hasWindowManager(s.window)) {
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(s.window), 0), &display) == 0) {
+            placeUnmanagedWindow(s.window, display);
+        }
+    }
     s.updateFrameSize();
     if (!s.fullscreen) {
         s.rememberWindowedPlacement();
