@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <atomic>
+#include <cassert>
 #include <cstring>
 
 namespace engine {
@@ -55,6 +56,18 @@ bool Texture::readPngSize(const std::vector<std::uint8_t>& bytes, int& width, in
     width = static_cast<int>(w);
     height = static_cast<int>(h);
     return true;
+}
+
+void Texture::updateRegion(int x, int y, int wide, int high, const std::uint8_t* rgba) {
+    assert(x >= 0 && y >= 0 && wide >= 0 && high >= 0 && x + wide <= m_width && y + high <= m_height);
+    if (x < 0 || y < 0 || wide <= 0 || high <= 0 || x + wide > m_width || y + high > m_height) {
+        return;
+    }
+    for (int row = 0; row < high; ++row) {
+        std::memcpy(m_pixels.data() + (static_cast<std::size_t>(y + row) * m_width + x) * 4,
+                    rgba + static_cast<std::size_t>(row) * wide * 4, static_cast<std::size_t>(wide) * 4);
+    }
+    ++m_version;
 }
 
 RefPtr<Texture> Texture::createFromEncoded(const std::vector<std::uint8_t>& bytes, std::string name) {

@@ -41,6 +41,9 @@ public:
     std::uint64_t getId() const { return m_id; }
     std::uint64_t getVersion() const { return m_version; }
     void replacePixels(int width, int height, std::vector<std::uint8_t> rgba, float pixelScale = 1.f);
+    // Copies a wide x high block of RGBA pixels (rows top to bottom) in at (x, y); the block
+    // must lie inside the picture.
+    void updateRegion(int x, int y, int wide, int high, const std::uint8_t* rgba);
 
     Texture();
 
