@@ -181,9 +181,10 @@ TEST_F(GameFlow, TheBackKeyPausesAndResumesARunAndIsLeftToTheEndOfARun) {
     EXPECT_FALSE(game()->isGamePaused());
     stepFrames(framesFor(1.2f));
     ASSERT_TRUE(game()->isGameOver());
-    pressKey(engine::KeyCode::Back);
+    pressKey(engine::KeyCode::Back); // the game-over screen asks the exit riddle
     EXPECT_FALSE(game()->isGamePaused());
     EXPECT_EQ(kind(), SceneType::GAME);
+    EXPECT_NE(PopupManager::getPopup(PopupType::EXIT_APP), nullptr);
     EXPECT_FALSE(engine::Director::getInstance()->isEndRequested());
 }
 
