@@ -60,8 +60,11 @@ const char* LaunchOptions::usage() {
            "  --bot-reaction S       seconds between the bot's presses (default 0.25)\n"
            "  --bot-miss P           the bot's chance per press of a losing sign, 0 to 1 (default 0.01)\n"
            "  --bot-draw P           the bot's chance per press of a draw, 0 to 1 (default 0.04)\n"
-           "  --boost N              start the run with a boost gift of N points\n"
-           "  --dev-scene            open the developer test scene instead of a run\n"
+           "  --dev-run              open the developer run instead of the game: a run at once, again "
+           "after each loss\n"
+           "  --boost N              the developer run starts with a boost gift of N points (implies "
+           "--dev-run)\n"
+           "  --dev-scene            open the developer test scene instead of the game\n"
            "  --screenshot FILE      write a PNG of the frame given by --screenshot-frame (default: the "
            "last)\n"
            "  --screenshot-frame N   the frame to capture\n"
@@ -73,6 +76,8 @@ const char* LaunchOptions::usage() {
            "  --fps                  log frames shown and game steps per second, once a second (window)\n"
            "  --ads MODE             desktop ads: normal, no-fill (loads fail) or unavailable (shows fail)\n"
            "  --sign-in ok|fail      whether the desktop games service lets the player sign in (default ok)\n"
+           "  --startup-log          print the steady-clock microseconds at which the splash's and the\n"
+           "                         title's first frames are presented, then end (window)\n"
            "  --help                 show this text\n"
            "\n"
            "controls (in a window):\n"
@@ -80,8 +85,8 @@ const char* LaunchOptions::usage() {
            "  Left or A              rock (in fever mode: the left fever button)\n"
            "  Down or S              paper\n"
            "  Right or D             scissors (in fever mode: the right fever button)\n"
-           "  Space or Enter         play again once a run is over\n"
-           "  Escape or Backspace    back (ends the developer run)\n"
+           "  Space or Enter         START on the title and once a run is over\n"
+           "  Escape or Backspace    back: pauses and resumes a run, asks the exit riddle on the title\n"
            "  F11                    fullscreen on and off\n"
            "  gamepad                d-pad left/down/right or X/A/Y as Left/Down/Right; Start is Enter;\n"
            "                         B or Back is back\n";
@@ -121,6 +126,8 @@ bool LaunchOptions::parseArgs(const std::vector<std::string>& args, LaunchOption
             out.bot = true;
         } else if (flag == "--dev-scene") {
             out.devScene = true;
+        } else if (flag == "--dev-run") {
+            out.devRun = true;
         } else if (flag == "--bot-reaction" || flag == "--bot-miss" || flag == "--bot-draw") {
             if (!value(v)) {
                 return false;
@@ -170,6 +177,8 @@ bool LaunchOptions::parseArgs(const std::vector<std::string>& args, LaunchOption
             out.fullscreen = true;
         } else if (flag == "--fps") {
             out.fpsLog = true;
+        } else if (flag == "--startup-log") {
+            out.startupLog = true;
         } else if (flag == "--frames") {
             if (!value(v)) {
                 return false;
@@ -234,6 +243,9 @@ bool LaunchOptions::parseArgs(const std::vector<std::string>& args, LaunchOption
             error = "unknown option '" + flag + "'";
             return false;
         }
+    }
+    if (out.boost > 0) {
+        out.devRun = true;
     }
     if (out.botMiss + out.botDraw > 1.f) {
         // The chances share one press: a certain miss leaves no room for the default draw chance.

@@ -6,8 +6,8 @@
 //
 // One session at a time; its end is the program's own shutdown (every singleton goes).
 
+#include "app/AppDelegate.h"
 #include "app/dev/Bot.h"
-#include "app/dev/DevAppDelegate.h"
 
 #include <cstdint>
 #include <memory>
@@ -35,7 +35,7 @@ public:
     void step(int frames = 1);
     // The program asked to end (the back key).
     bool ended() const;
-    DevAppDelegate& app() { return *m_app; }
+    AppDelegate& app() { return *m_app; }
     // Runs that ended so far.
     int finishedRuns() const { return m_finishedRuns; }
 
@@ -46,7 +46,7 @@ public:
 
 private:
     Options m_options;
-    std::unique_ptr<DevAppDelegate> m_app;
+    std::unique_ptr<AppDelegate> m_app;
     int m_finishedRuns = 0;
     bool m_wasOver = false;
 };

@@ -226,7 +226,8 @@ struct SdlApplication::Impl {
             SDL_SetWindowSize(window, windowed.width, windowed.height);
             SDL_SetWindowPosition(window, windowed.x, windowed.y);
             if (!managed) {
-                placeUnmanagedWindow(window, SDL_Rect{windowed.x, windowed.y, windowed.width, windowed.height});
+                placeUnmanagedWindow(window,
+                                     SDL_Rect{windowed.x, windowed.y, windowed.width, windowed.height});
             }
         }
         updateFrameSize();
@@ -438,6 +439,12 @@ int SdlApplication::run() {
         return 1;
     }
     s.drawer = std::make_unique<SdlDrawListRenderer>(s.renderer);
+    if (s.fullscreen && !hasWindowManager(s.window)) {
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(s.window), 0), &display) == 0) {
+            placeUnmanagedWindow(s.window, display);
+        }
+    }
     s.updateFrameSize();
     if (!s.fullscreen) {
         s.rememberWindowedPlacement();
@@ -488,6 +495,10 @@ int SdlApplication::run() {
         last = now;
         stepper.setStep(director->getAnimationInterval());
         int due = stepper.advance(elapsed);
+        // The first frame presented shows the scene: its first update installs it.
+        if (steps == 0) {
+            due = std::max(due, 1);
+        }
         if (director->isAnimationStopped()) {
             due = 0;
             SDL_Delay(16); // stopped loop: wait for the window to come back without spinning
@@ -501,6 +512,9 @@ int SdlApplication::run() {
                 director->end();
             }
         }
+        if (stepped == 0) {
+            director->dispatchInput(); // a tap answered on this frame, not the next one with a step
+        }
         s.present();
         if (!screenshotDone && s.options.screenshotFrame >= 0 && steps >= s.options.screenshotFrame) {
             screenshotDone = s.saveScreenshot();
@@ -508,6 +522,9 @@ int SdlApplication::run() {
         SDL_RenderPresent(s.renderer);
         if (meter) {
             meter->presented(SDL_GetPerformanceCounter(), stepped);
+        }
+        if (s.options.onPresented) {
+            s.options.onPresented();
         }
         if (!s.options.vsync) {
             SDL_Delay(1);
