@@ -13,7 +13,7 @@
 // Optional argument: the bot's seed (default 5). TUK_TRACE_SLOW=1 also lists each slow frame.
 #include "app/SceneManager.h"
 #include "app/dev/Bot.h"
-#include "app/dev/DevAppDelegate.h"
+#include "app/AppDelegate.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backends/sdl/SdlAudioDevice.h"
 #include "engine/backends/sdl/SdlDrawListRenderer.h"
@@ -105,7 +105,8 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     {
         auto drawer = std::make_unique<SdlDrawListRenderer>(renderer);
-        DevLaunch launch;
+        AppDelegate::Launch launch;
+        launch.start = AppDelegate::Launch::Start::DevRun;
         launch.assetKey = host::assetKey();
         Bot::Options bot;
         bot.seed = seed;
@@ -113,7 +114,7 @@ int main(int argc, char** argv) {
         bot.drawRate = 0.02f;
         launch.bot = bot;
         launch.singleRun = true;
-        DevAppDelegate app(launch);
+        AppDelegate app(launch);
         Director* director = Director::getInstance();
         int pw = 0, ph = 0;
         SDL_GetRendererOutputSize(renderer, &pw, &ph);

@@ -1,8 +1,8 @@
 // The desktop entry of TUK: reads the command line, prepares files and the random generator,
 // and runs the application in a window or headless.
 
+#include "app/AppDelegate.h"
 #include "app/LaunchOptions.h"
-#include "app/dev/DevAppDelegate.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/backends/sdl/SdlApplication.h"
@@ -13,7 +13,10 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Settings.h"
+#include "framework/ZFNodeUtils.h"
 #include "host/AssetKey.h"
+#include "host/ConsentDialog.h"
+#include "host/ConsentService.h"
 #include "host/DesktopHost.h"
 
 #include <SDL.h>
@@ -50,7 +53,7 @@ bool hasDisplay() {
 // A bot's run ends by itself; this only stops one that would go on for more than an hour.
 constexpr std::int64_t kBotRunFrameLimit = 60 * 60 * 60;
 
-int runHeadless(DevAppDelegate& app, const LaunchOptions& options) {
+int runHeadless(AppDelegate& app, const LaunchOptions& options) {
     engine::HeadlessOptions headless;
     const std::int64_t defaultFrames = options.bot && !options.devScene ? kBotRunFrameLimit : 600;
     headless.maxFrames = options.frames >= 0 ? options.frames : defaultFrames;
@@ -114,8 +117,12 @@ int main(int argc, char** argv) {
     if (noDisplay) {
         headless = true;
     }
-    DevLaunch launch;
-    launch.devScene = options.devScene;
+    AppDelegate::Launch launch;
+    if (options.devScene) {
+        launch.start = AppDelegate::Launch::Start::DevScene;
+    } else if (options.devRun) {
+        launch.start = AppDelegate::Launch::Start::DevRun;
+    }
     launch.boost = options.boost;
     launch.assetKey = host::assetKey();
     // Without a display the demo is the bot playing one run, so the player sees what happened.
@@ -130,14 +137,26 @@ int main(int argc, char** argv) {
         bot.drawRate = options.botDraw;
         bot.seed = seed;
         launch.bot = bot;
+        launch.botRunSeed = seed;
         // Headless, the bot plays one run and reports it; in a window it reports every run.
         launch.singleRun = headless;
         launch.printSummaries = true;
+        // The consent dialog of a first launch is the desktop's own screen; the bot answers it
+        // as a player would, with a press on its OK.
+        launch.answerPlatformDialog = [] {
+            host::ConsentService* consent = host::DesktopHost::getConsentService();
+            host::ConsentDialog* dialog = consent ? consent->getDialog() : nullptr;
+            if (!dialog || !dialog->getOkButton()) {
+                return false;
+            }
+            zanfir::ZFNodeUtils::pressLikeAFinger(dialog->getOkButton());
+            return true;
+        };
     }
     int code = 0;
     {
         // The delegate's end ends every singleton, the engine's last, before SDL itself quits.
-        DevAppDelegate app(launch);
+        AppDelegate app(launch);
         if (noDisplay) {
             std::fprintf(stderr, "tuk: no display found, running headless%s\n",
                          demoBot ? ": the bot plays one run" : "");

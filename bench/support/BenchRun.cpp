@@ -33,11 +33,12 @@ Run::Run(std::optional<Bot::Options> bot, std::uint64_t seed) {
     files->setWritablePath(m_dir.string());
     engine::Random::getInstance()->seed(seed);
     (void)host::registerSecurity();
-    DevLaunch launch;
+    AppDelegate::Launch launch;
+    launch.start = AppDelegate::Launch::Start::DevRun;
     launch.assetKey = host::assetKey();
     launch.bot = bot;
     launch.singleRun = bot.has_value();
-    m_app = std::make_unique<DevAppDelegate>(launch);
+    m_app = std::make_unique<AppDelegate>(launch);
 }
 
 Run::~Run() {

@@ -6,7 +6,7 @@
 // or by the caller's window loop; nothing here draws.
 // One Run at a time: it owns the director and the settings singletons while it lives.
 
-#include "app/dev/DevAppDelegate.h"
+#include "app/AppDelegate.h"
 #include "app/dev/Bot.h"
 #include "screen/TUKButton.h"
 
@@ -29,7 +29,7 @@ public:
 
     // Launches the delegate and steps one frame; false when no game view came up.
     [[nodiscard]] bool launch();
-    DevAppDelegate& app() { return *m_app; }
+    AppDelegate& app() { return *m_app; }
 
     // A lasting fever, the time gauge at 5 % so that the dark cloud hangs low; false when the
     // run could not get there.
@@ -49,7 +49,7 @@ public:
 
 private:
     std::filesystem::path m_dir;
-    std::unique_ptr<DevAppDelegate> m_app;
+    std::unique_ptr<AppDelegate> m_app;
 };
 
 // A quick player: ten taps a second.

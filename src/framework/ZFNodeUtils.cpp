@@ -1,6 +1,7 @@
 #include "framework/ZFNodeUtils.h"
 
 #include "engine/core/Director.h"
+#include "engine/input/EventDispatcher.h"
 
 #include <cassert>
 #include <functional>
@@ -98,6 +99,24 @@ void ZFNodeUtils::recursiveCascadeOpacityEnabled(engine::Node* node, bool enable
 
 void ZFNodeUtils::recursiveCascadeColorEnabled(engine::Node* node, bool enabled) {
     forSubtree(node, [enabled](engine::Node* n) { n->setCascadeColorEnabled(enabled); });
+}
+
+void ZFNodeUtils::pressLikeAFinger(const engine::Node* node) {
+    assert(node && "pressLikeAFinger: no node");
+    if (!node) {
+        return;
+    }
+    // Ids of their own, well away from real fingers (the mouse is 0, fingers count up from 1).
+    constexpr int kFirstPressId = 1000;
+    constexpr int kPressIdCount = 1000;
+    static int nextId = 0;
+    const int id = kFirstPressId + nextId;
+    nextId = (nextId + 1) % kPressIdCount;
+    const engine::Size size = node->getContentSize();
+    const engine::Vec2 at = node->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f));
+    engine::EventDispatcher* input = engine::Director::getInstance()->getEventDispatcher();
+    input->touchBegan(id, at);
+    input->touchEnded(id, at);
 }
 
 } // namespace zanfir

@@ -69,7 +69,8 @@ protected:
     int runSession(std::map<int, Geometry>& geometry, std::string& output) {
         const std::string command = std::string(TUK_TEST_DATA_DIR) + "/desktop_session.sh " + TUK_EXECUTABLE +
                                     " " + m_dir.string() + " " + GetParam() +
-                                    " --window 360x640 --data-dir " + (m_dir / "data").string() + " 2>&1";
+                                    " --dev-run --window 360x640 --data-dir " + (m_dir / "data").string() +
+                                    " 2>&1";
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) {
             return -1;

@@ -20,10 +20,10 @@ using engine::Vec2;
 namespace {
 
 // The dev row's buttons, left to right, at the top of the screen.
-const Vec2 kExitButton(90.f, 1236.f);
-const Vec2 kReviewButton(270.f, 1236.f);
-const Vec2 kCreditsButton(450.f, 1236.f);
-const Vec2 kLoadingButton(630.f, 1236.f);
+const Vec2 kExitButton(90.f, 1156.f);
+const Vec2 kReviewButton(270.f, 1156.f);
+const Vec2 kCreditsButton(450.f, 1156.f);
+const Vec2 kLoadingButton(630.f, 1156.f);
 
 class PopupScreens : public RunScenario {
 protected:
@@ -35,10 +35,10 @@ protected:
     }
 
     void launchDevScene() {
-        DevLaunch launch;
+        AppDelegate::Launch launch;
+        launch.start = AppDelegate::Launch::Start::DevScene;
         launch.assetKey = host::assetKey();
-        launch.devScene = true;
-        m_app = std::make_unique<DevAppDelegate>(launch);
+        m_app = std::make_unique<AppDelegate>(launch);
         engine::Director::getInstance()->setFrameSize(engine::Size(720.f, 1280.f));
         ASSERT_TRUE(m_app->applicationDidFinishLaunching());
         stepFrames(2);

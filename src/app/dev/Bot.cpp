@@ -1,5 +1,7 @@
 #include "app/dev/Bot.h"
 
+#include "framework/ZFNodeUtils.h"
+
 #include "engine/core/Director.h"
 #include "rules/GameManager.h"
 #include "rules/TUKBlockLayer.h"
@@ -13,8 +15,6 @@
 namespace {
 
 // Touches of the bot and of the keys get ids of their own, far from the mouse's and the fingers'.
-constexpr int kFirstPressId = 1000;
-constexpr int kPressIdCount = 1000;
 
 // Sums of frame steps are compared with this much slack, so that a reaction of 0.25 s takes
 // exactly 15 frames at 60 frames a second.
@@ -142,16 +142,5 @@ TUKButton* Bot::chooseButton() {
 }
 
 void Bot::press(const engine::Node* button) {
-    assert(button && "press: no button");
-    if (!button) {
-        return;
-    }
-    static int nextId = 0;
-    const int id = kFirstPressId + nextId;
-    nextId = (nextId + 1) % kPressIdCount;
-    const engine::Size size = button->getContentSize();
-    const engine::Vec2 at = button->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f));
-    engine::EventDispatcher* input = engine::Director::getInstance()->getEventDispatcher();
-    input->touchBegan(id, at);
-    input->touchEnded(id, at);
+    zanfir::ZFNodeUtils::pressLikeAFinger(button);
 }
