@@ -200,10 +200,13 @@ TEST_F(EndOfRunFlow, GameOverCrossesToTheRankingAndBack) {
     ASSERT_TRUE(PopupManager::exists(PopupType::RANKING));
     EXPECT_EQ(PopupManager::getFrontPopup()->getType(), PopupType::RANKING);
     EXPECT_EQ(menu()->getTopMenu()->getSelectedRightMenu(), TopMenu::BACK);
+    EXPECT_TRUE(menu()->getBottomMenu()->getButton(BottomMenu::RANKING_WORLD)->isVisible());
+    EXPECT_FALSE(menu()->getBottomMenu()->getButton(BottomMenu::RANKING)->isVisible());
     pressKey(engine::KeyCode::Back);
     settle(1.f);
     EXPECT_FALSE(PopupManager::exists(PopupType::RANKING));
     ASSERT_EQ(PopupManager::getFrontPopup()->getType(), PopupType::GAME_OVER);
+    EXPECT_TRUE(menu()->getBottomMenu()->getButton(BottomMenu::RANKING)->isVisible());
     EXPECT_EQ(PopupManager::getFrontPopup()->getContentView()->getPosition(), engine::Vec2());
     // The game over's own back key: the exit riddle.
     pressKey(engine::KeyCode::Back);
