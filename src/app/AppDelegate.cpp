@@ -2,6 +2,7 @@
 
 #include "app/GameScene.h"
 #include "app/PopupManager.h"
+#include "app/ReviewPrompt.h"
 #include "app/ResourceHelper.h"
 #include "app/RunPopups.h"
 #include "app/SceneManager.h"
@@ -100,6 +101,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     review->setFirstLockedDay(kReviewFirstLockedDay);
     review->setLockedDay(kReviewLockedDay);
     (void)User::getInstance()->init();
+    ReviewPrompt::install();
     PatchManager* patches = PatchManager::getInstance();
     patches->setAssetKey(g_assetKey);
     patches->init();

@@ -20,10 +20,10 @@ using engine::Vec2;
 namespace {
 
 // The dev row's buttons, left to right, at the top of the screen.
-const Vec2 kExitButton(90.f, 1236.f);
-const Vec2 kReviewButton(270.f, 1236.f);
-const Vec2 kCreditsButton(450.f, 1236.f);
-const Vec2 kLoadingButton(630.f, 1236.f);
+const Vec2 kExitButton(90.f, 1156.f);
+const Vec2 kReviewButton(270.f, 1156.f);
+const Vec2 kCreditsButton(450.f, 1156.f);
+const Vec2 kLoadingButton(630.f, 1156.f);
 
 class PopupScreens : public RunScenario {
 protected:

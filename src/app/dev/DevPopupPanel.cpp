@@ -19,7 +19,7 @@ using engine::Vec2;
 
 namespace {
 
-constexpr float kRowY = 1236.f;
+constexpr float kRowY = 1156.f; // under the plugin row
 constexpr float kButtonWidth = 170.f;
 constexpr float kButtonHeight = 64.f;
 constexpr int kFontSize = 26;

@@ -149,7 +149,7 @@ bool DevTestScene::init() {
     if (auto title = makeLabel("TUK ENGINE", 72)) {
         title->setTextColor(Color4B(250, 178, 11, 255));
         title->enableOutline(Color4B(78, 22, 0, 255), 5);
-        title->setPosition(s.width / 2, s.height - 140);
+        title->setPosition(s.width / 2, s.height - 200);
         addChild(title);
     }
 

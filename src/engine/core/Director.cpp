@@ -259,17 +259,25 @@ void Director::update(float dt) {
     if (m_nextScene) {
         installNextScene();
     }
-    if (!m_inputQueue.empty()) {
-        std::vector<std::function<void(EventDispatcher&)>> input;
-        input.swap(m_inputQueue);
-        for (auto& event : input) {
-            event(m_eventDispatcher);
-        }
-    }
+    dispatchInput();
     m_scheduler.update(dt);
     m_actionManager.update(dt);
     ++m_frameCount;
     m_totalTime += dt;
+}
+
+void Director::dispatchInput() {
+    if (m_stopped || m_nextScene || m_inputQueue.empty() || m_dispatchingInput) {
+        return;
+    }
+    // Handlers may queue more input: it waits for the next dispatch.
+    m_dispatchingInput = true;
+    m_inputDispatching.swap(m_inputQueue);
+    for (auto& event : m_inputDispatching) {
+        event(m_eventDispatcher);
+    }
+    m_inputDispatching.clear();
+    m_dispatchingInput = false;
 }
 
 void Director::render() {

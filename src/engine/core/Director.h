@@ -79,6 +79,10 @@ public:
 
     // Input is queued by backends and tests and dispatched in the next update, in order.
     void queueInput(std::function<void(EventDispatcher&)> event);
+    // Dispatches the queued input now, between updates: a window calls it on a frame that runs
+    // no update, so that the frame it presents already answers a tap. Waits for the next update
+    // while the loop is stopped or a scene change is pending (that update installs it first).
+    void dispatchInput();
 
     // --- Scenes ---------------------------------------------------------------------------
     // Scene changes take effect at the start of the next update. While a transition runs, new
@@ -136,6 +140,9 @@ private:
     // The parent of the overlay nodes, running from its creation; never part of a scene.
     RefPtr<Node> m_overlay;
     std::vector<std::function<void(EventDispatcher&)>> m_inputQueue;
+    // The input being dispatched (kept to reuse its storage); a dispatch does not nest.
+    std::vector<std::function<void(EventDispatcher&)>> m_inputDispatching;
+    bool m_dispatchingInput = false;
 };
 
 } // namespace engine
