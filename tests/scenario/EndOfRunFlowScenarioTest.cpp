@@ -8,6 +8,8 @@
 #include "engine/platform/Settings.h"
 #include "framework/ZFAudioEngine.h"
 #include "framework/ZFDirector.h"
+#include "host/DesktopHost.h"
+#include "host/GamesService.h"
 #include "player/RankingManager.h"
 #include "popups/ContinuePopup.h"
 #include "popups/GameOverPopup.h"
@@ -239,6 +241,28 @@ TEST_F(EndOfRunFlow, SettingsSwitchesPersistAcrossARelaunch) {
     EXPECT_FALSE(settings->getVibrationSwitch()->isSelected());
     EXPECT_FALSE(settings->getMusicSwitch()->isSelected());
     EXPECT_TRUE(settings->getEffectSwitch()->isSelected());
+}
+
+// The settings' leaderboard button: a sign-in first, then the games service's board.
+TEST_F(EndOfRunFlow, SettingsLeaderboardOpensTheGamesServiceBoard) {
+    // The privacy policy was accepted on an earlier day: no consent dialog over the title.
+    engine::Settings::getInstance()->setBool("ZANFIR_USER_DEFAULT_KEY_PRIVACY_POLICY", true);
+    ASSERT_TRUE(engine::Settings::getInstance()->flush());
+    ASSERT_TRUE(host::DesktopHost::start());
+    struct StopHost {
+        ~StopHost() { host::DesktopHost::stop(); } // before the delegate ends the director
+    } stopHost;
+    launch();
+    ASSERT_TRUE(waitFor(SceneType::MAIN));
+    settle(0.5f); // the start-up sign-in has finished
+    host::GamesService* games = host::DesktopHost::getGamesService();
+    ASSERT_TRUE(games->isSignedIn());
+    press(menu()->getTopMenu()->getButton(TopMenu::SETTING));
+    auto* settings = popup<SettingPopup>(PopupType::SETTING);
+    ASSERT_NE(settings, nullptr);
+    settle();
+    press(settings->getLeaderboardButton());
+    EXPECT_NE(games->getBoard(), nullptr);
 }
 
 } // namespace
