@@ -181,9 +181,12 @@ TEST_F(GameFlow, TheBackKeyPausesAndResumesARunAndIsLeftToTheEndOfARun) {
     EXPECT_FALSE(game()->isGamePaused());
     stepFrames(framesFor(1.2f));
     ASSERT_TRUE(game()->isGameOver());
-    pressKey(engine::KeyCode::Back);
+    ASSERT_NE(PopupManager::getPopup(PopupType::GAME_OVER), nullptr);
+    stepFrames(framesFor(1.f)); // the game over popup has come in
+    pressKey(engine::KeyCode::Back); // the game over popup asks the exit riddle
     EXPECT_FALSE(game()->isGamePaused());
     EXPECT_EQ(kind(), SceneType::GAME);
+    EXPECT_NE(PopupManager::getPopup(PopupType::EXIT_APP), nullptr);
     EXPECT_FALSE(engine::Director::getInstance()->isEndRequested());
 }
 

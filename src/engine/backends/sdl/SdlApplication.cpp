@@ -226,7 +226,8 @@ struct SdlApplication::Impl {
             SDL_SetWindowSize(window, windowed.width, windowed.height);
             SDL_SetWindowPosition(window, windowed.x, windowed.y);
             if (!managed) {
-                placeUnmanagedWindow(window, SDL_Rect{windowed.x, windowed.y, windowed.width, windowed.height});
+                placeUnmanagedWindow(window,
+                                     SDL_Rect{windowed.x, windowed.y, windowed.width, windowed.height});
             }
         }
         updateFrameSize();
@@ -521,6 +522,9 @@ int SdlApplication::run() {
         SDL_RenderPresent(s.renderer);
         if (meter) {
             meter->presented(SDL_GetPerformanceCounter(), stepped);
+        }
+        if (s.options.onPresented) {
+            s.options.onPresented();
         }
         if (!s.options.vsync) {
             SDL_Delay(1);

@@ -7,6 +7,7 @@
 #include "engine/math/Size.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -22,6 +23,9 @@ struct WindowOptions {
     // Once a second, log the frames presented and the game steps run in that second, with the
     // average and longest time between presents: how well the loop keeps its rate.
     bool fpsLog = false;
+    // Called on the main thread right after each frame of the loop is presented (start-up
+    // measurements hang on it).
+    std::function<void()> onPresented;
 };
 
 class SdlApplication {
