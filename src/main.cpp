@@ -3,18 +3,21 @@
 
 #include "app/DevAppDelegate.h"
 #include "app/LaunchOptions.h"
+#include "app/replay/ReplaySession.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backends/headless/HeadlessRunner.h"
-#include "engine/backends/sdl/SdlAudioDevice.h"
 #include "engine/backends/sdl/SdlApplication.h"
+#include "engine/backends/sdl/SdlAudioDevice.h"
 #include "engine/backends/sdl/SdlScreenshot.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Settings.h"
+#include "framework/Md5.h"
 #include "host/AssetKey.h"
 #include "host/Security.h"
+#include "rules/GameManager.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -50,21 +53,33 @@ bool hasDisplay() {
 // A bot's run ends by itself; this only stops one that would go on for more than an hour.
 constexpr std::int64_t kBotRunFrameLimit = 60 * 60 * 60;
 
-int runHeadless(DevAppDelegate& app, const LaunchOptions& options) {
+// A playback ends on the recorded last frame; this only stops one whose game went on regardless.
+constexpr std::int64_t kReplayFrameMargin = 60;
+// A playback's window, as a share of the recorded design area.
+constexpr float kReplayWindowScale = 0.6f;
+
+int runHeadless(engine::ApplicationDelegate& delegate, DevAppDelegate& app, const LaunchOptions& options,
+                const Replay* playback) {
     engine::HeadlessOptions headless;
-    const std::int64_t defaultFrames = options.bot && !options.devScene ? kBotRunFrameLimit : 600;
+    const std::int64_t defaultFrames =
+        playback ? static_cast<std::int64_t>(playback->end.frame) + kReplayFrameMargin
+                 : (options.bot && !options.devScene ? kBotRunFrameLimit : 600);
     headless.maxFrames = options.frames >= 0 ? options.frames : defaultFrames;
     headless.screenshotPath = options.screenshotPath;
     headless.screenshotFrame = options.screenshotFrame;
     if (options.windowWidth > 0) {
         headless.screenshotWidth = options.windowWidth;
         headless.screenshotHeight = options.windowHeight;
+    } else if (playback) {
+        // The frame's shape picks the design area; a playback needs the recorded one.
+        headless.screenshotWidth = static_cast<int>(playback->design.width);
+        headless.screenshotHeight = static_cast<int>(playback->design.height);
     }
-    engine::HeadlessRunner runner(app, headless,
-                                  [](const engine::DrawList& list, engine::Size design, int w, int h,
-                                     const std::string& path) {
-                                      return !engine::SdlScreenshot::capture(list, design, w, h, path).empty();
-                                  });
+    engine::HeadlessRunner runner(
+        delegate, headless,
+        [](const engine::DrawList& list, engine::Size design, int w, int h, const std::string& path) {
+            return !engine::SdlScreenshot::capture(list, design, w, h, path).empty();
+        });
     const int code = runner.run();
     app.finish();
     if (code == 0 && !options.screenshotPath.empty()) {
@@ -99,13 +114,27 @@ int main(int argc, char** argv) {
         }
         files->setWritablePath(options.dataDir);
     }
-    const std::uint64_t seed = options.seed ? *options.seed : static_cast<std::uint64_t>(std::time(nullptr));
-    engine::Random::getInstance()->seed(seed);
-
     // The desktop stands in for the app's Java side: protected text goes through the bridge.
     if (!host::registerSecurity()) {
         engine::Log::error("protected text is not available");
     }
+
+    ReplaySession replays;
+    std::string digest;
+    if (!options.replayPath.empty() || !options.recordPath.empty()) {
+        digest = zanfir::md5Hex(DevAppDelegate::readConfiguration(host::assetKey()));
+        if (!replays.prepare(options, digest, error)) {
+            std::fprintf(stderr, "tuk: %s\n", error.c_str());
+            return ReplaySession::kUnusableExitCode;
+        }
+    }
+    const Replay* playback = replays.getPlayback();
+    if (playback) {
+        options.seed = playback->seed;
+        options.boost = playback->boost;
+    }
+    const std::uint64_t seed = options.seed ? *options.seed : static_cast<std::uint64_t>(std::time(nullptr));
+    engine::Random::getInstance()->seed(seed);
 
     bool headless = options.headless;
     const bool noDisplay = !headless && !hasDisplay();
@@ -117,7 +146,7 @@ int main(int argc, char** argv) {
     launch.boost = options.boost;
     launch.assetKey = host::assetKey();
     // Without a display the demo is the bot playing one run, so the player sees what happened.
-    const bool demoBot = noDisplay && !options.devScene && !options.bot;
+    const bool demoBot = noDisplay && !options.devScene && !options.bot && !playback;
     if (demoBot) {
         options.bot = true;
     }
@@ -132,18 +161,40 @@ int main(int argc, char** argv) {
         launch.singleRun = headless;
         launch.printSummaries = true;
     }
+    if (playback) {
+        launch.singleRun = playback->singleRun;
+        launch.printSummaries = true;
+    }
+    launch.onRunOver = [&replays](const RunSummary& summary) {
+        replays.noteRunOver(summary.score, summary.level);
+    };
     DevAppDelegate app(launch);
+    Replay header;
+    header.seed = seed;
+    header.configurationDigest = digest;
+    header.boost = options.boost;
+    header.singleRun = launch.singleRun;
+    if (!replays.wrap(app, header, error)) {
+        std::fprintf(stderr, "tuk: %s\n", error.c_str());
+        return ReplaySession::kUnusableExitCode;
+    }
+    engine::ApplicationDelegate& delegate = replays.delegate(app);
     int code = 0;
     if (noDisplay) {
         std::fprintf(stderr, "tuk: no display found, running headless%s\n",
                      demoBot ? ": the bot plays one run" : "");
     }
     if (headless) {
-        code = runHeadless(app, options);
+        code = runHeadless(delegate, app, options, playback);
     } else {
         engine::WindowOptions window;
         window.width = options.windowWidth;
         window.height = options.windowHeight;
+        if (playback && window.width == 0) {
+            // The window's shape picks the design area; a playback needs the recorded one.
+            window.width = static_cast<int>(playback->design.width * kReplayWindowScale);
+            window.height = static_cast<int>(playback->design.height * kReplayWindowScale);
+        }
         window.fullscreen = options.fullscreen;
         window.fpsLog = options.fpsLog;
         window.maxFrames = options.frames;
@@ -151,8 +202,13 @@ int main(int argc, char** argv) {
         window.screenshotFrame = options.screenshotFrame;
         // No sound device (no sound server) is not an error: the engine goes on silent.
         engine::AudioEngine::getInstance()->setDevice(std::make_unique<engine::SdlAudioDevice>());
-        engine::SdlApplication desktop(app, window);
+        engine::SdlApplication desktop(delegate, window);
         code = desktop.run();
+    }
+    if (GameManager* manager = GameManager::getInstanceIfExists()) {
+        code = replays.finish(code, manager->getScore(), manager->getLevelInfo().level);
+    } else {
+        code = replays.finish(code, 0, 0);
     }
     engine::Director::destroyInstance();
     engine::AudioEngine::destroyInstance();

@@ -34,9 +34,15 @@ DevAppDelegate::~DevAppDelegate() {
     zanfir::ZFDirector::end();
 }
 
-bool DevAppDelegate::loadGameData(const std::string& assetKey) {
-    if (!GameConfiguration::getInstance()->parse(readProtected(kConfigurationFile, assetKey))) {
-        engine::Log::error("developer run: %s is missing or unusable", kConfigurationFile);
+std::string DevAppDelegate::readConfiguration(const std::string& assetKey) {
+    return readProtected(kConfigurationFile, assetKey);
+}
+
+bool DevAppDelegate::loadGameData(const std::string& assetKey, const std::string& configurationText) {
+    const bool shipped = configurationText.empty();
+    if (!GameConfiguration::getInstance()->parse(shipped ? readConfiguration(assetKey) : configurationText)) {
+        engine::Log::error("developer run: %s is missing or unusable",
+                           shipped ? kConfigurationFile : "the given configuration");
         return false;
     }
     CharacterManager* characters = CharacterManager::getInstance();
@@ -64,7 +70,7 @@ bool DevAppDelegate::applicationDidFinishLaunching() {
     const bool pad = zanfir::ZFDirector::isPadResolution();
     director->setDesignResolutionSize(pad ? 960.f : 720.f, 1280.f);
     zanfir::ZFDirector::init();
-    if (!loadGameData(m_launch.assetKey)) {
+    if (!loadGameData(m_launch.assetKey, m_launch.configurationText)) {
         return false;
     }
     GameManager::getInstance()->init();
@@ -85,6 +91,9 @@ void DevAppDelegate::onRunOver(const RunSummary& summary) {
     if (m_launch.printSummaries) {
         std::printf("%s\n", summary.toString().c_str());
         std::fflush(stdout);
+    }
+    if (m_launch.onRunOver) {
+        m_launch.onRunOver(summary);
     }
     if (m_launch.singleRun) {
         engine::Director::getInstance()->end();

@@ -9,6 +9,7 @@
 #include "engine/core/ApplicationDelegate.h"
 #include "screen/Bot.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,10 @@ struct DevLaunch {
     bool printSummaries = false;
     // The key the protected files are enciphered with.
     std::string assetKey;
+    // Plain game configuration text to play with instead of the shipped protected file.
+    std::string configurationText;
+    // Told of every run that ends, after its summary is printed.
+    std::function<void(const RunSummary&)> onRunOver;
 };
 
 class DevAppDelegate : public engine::ApplicationDelegate {
@@ -42,7 +47,11 @@ public:
 
     // The configuration and the character catalogue, deciphered with `assetKey`. False (logged)
     // when the configuration is unusable; a refused catalogue leaves the default fighter.
-    [[nodiscard]] static bool loadGameData(const std::string& assetKey);
+    // A non-empty `configurationText` is parsed instead of the shipped configuration.
+    [[nodiscard]] static bool loadGameData(const std::string& assetKey,
+                                           const std::string& configurationText = {});
+    // The shipped game configuration's plain text (empty when it cannot be read or deciphered).
+    static std::string readConfiguration(const std::string& assetKey);
 
     // The summary of the last run that ended.
     const std::optional<RunSummary>& getLastSummary() const { return m_lastSummary; }

@@ -4,8 +4,7 @@
 
 namespace {
 
-template <class T>
-bool parseNumber(const std::string& text, T& value) {
+template <class T> bool parseNumber(const std::string& text, T& value) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     return ec == std::errc() && ptr == end && !text.empty();
@@ -20,26 +19,61 @@ bool parseWindowSize(const std::string& text, int& w, int& h) {
            w <= 16384 && h <= 16384;
 }
 
+// A replay brings its own seed, boost and input; a recording is of a run.
+bool checkReplayOptions(const std::vector<std::string>& args, const LaunchOptions& out, std::string& error) {
+    auto given = [&](const char* flag) {
+        for (const std::string& arg : args) {
+            if (arg == flag) {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (!out.recordPath.empty() && !out.replayPath.empty()) {
+        error = "--record and --replay cannot go together";
+        return false;
+    }
+    if (!out.replayPath.empty()) {
+        for (const char* flag :
+             {"--bot", "--seed", "--boost", "--dev-scene", "--bot-reaction", "--bot-miss", "--bot-draw"}) {
+            if (given(flag)) {
+                error = std::string(flag) + " cannot go with --replay (the replay brings its own)";
+                return false;
+            }
+        }
+    }
+    if (!out.recordPath.empty() && out.devScene) {
+        error = "--record records a run, not the developer test scene";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 const char* LaunchOptions::usage() {
     return "usage: tuk [options]\n"
            "  --headless             run without a window or sound device\n"
            "  --frames N             stop after N frames\n"
-           "  --seed S               seed of the random generator (a run with the same seed and input repeats)\n"
+           "  --seed S               seed of the random generator (a run with the same seed and input "
+           "repeats)\n"
            "  --bot                  let the bot play (with --headless: one run, then print its summary)\n"
            "  --bot-reaction S       seconds between the bot's presses (default 0.25)\n"
            "  --bot-miss P           the bot's chance per press of a losing sign, 0 to 1 (default 0.01)\n"
            "  --bot-draw P           the bot's chance per press of a draw, 0 to 1 (default 0.04)\n"
            "  --boost N              start the run with a boost gift of N points\n"
            "  --dev-scene            open the developer test scene instead of a run\n"
-           "  --screenshot FILE      write a PNG of the frame given by --screenshot-frame (default: the last)\n"
+           "  --screenshot FILE      write a PNG of the frame given by --screenshot-frame (default: the "
+           "last)\n"
            "  --screenshot-frame N   the frame to capture\n"
            "  --data-dir DIR         where settings and records are stored (default: $XDG_DATA_HOME/tuk)\n"
            "  --assets DIR           the assets folder (default: the one the game was built with)\n"
            "  --window WxH           window size in pixels (default: 85 % of the screen height, 9:16)\n"
            "  --fullscreen           start in fullscreen (F11 toggles)\n"
            "  --fps                  log frames shown and game steps per second, once a second (window)\n"
+           "  --record FILE          write a replay of the session to FILE (see docs/replays.md)\n"
+           "  --replay FILE          play FILE back (with --headless: as fast as possible) and check\n"
+           "                         that it comes to the recorded result (exit 1 when not)\n"
            "  --help                 show this text\n";
 }
 
@@ -149,6 +183,15 @@ bool LaunchOptions::parse(const std::vector<std::string>& args, LaunchOptions& o
                 error = "--window needs WIDTHxHEIGHT in pixels (at least 90x160), not '" + v + "'";
                 return false;
             }
+        } else if (flag == "--record" || flag == "--replay") {
+            std::string& path = flag == "--record" ? out.recordPath : out.replayPath;
+            if (!value(path)) {
+                return false;
+            }
+            if (path.empty()) {
+                error = flag + " needs a file name";
+                return false;
+            }
         } else {
             error = "unknown option '" + flag + "' (see --help)";
             return false;
@@ -158,5 +201,5 @@ bool LaunchOptions::parse(const std::vector<std::string>& args, LaunchOptions& o
         error = "--bot-miss and --bot-draw add up to more than 1";
         return false;
     }
-    return true;
+    return checkReplayOptions(args, out, error);
 }

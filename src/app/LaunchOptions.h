@@ -24,7 +24,9 @@ struct LaunchOptions {
     int windowWidth = 0; // 0: fitted to the screen
     int windowHeight = 0;
     bool fullscreen = false;
-    bool fpsLog = false; // in a window: log frames shown and game steps per second, once a second
+    bool fpsLog = false;    // in a window: log frames shown and game steps per second, once a second
+    std::string recordPath; // write a replay of the session here
+    std::string replayPath; // play this replay back instead of live input
 
     // Fills `out` or returns false with a one-line message in `error`.
     [[nodiscard]] static bool parse(const std::vector<std::string>& args, LaunchOptions& out,

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 namespace {
 
@@ -103,13 +104,16 @@ void Bot::update(float dt) {
         return;
     }
     m_waited += dt;
-    if (m_waited + kTimeSlack < m_options.reactionTime) {
+    // The press goes through the input queue like a finger's, so it lands at the start of the
+    // next frame: it is chosen one frame step ahead, on the frame the reaction time ends.
+    const float nextStep = engine::Director::getInstance()->getAnimationInterval();
+    if (m_waited + nextStep + kTimeSlack < m_options.reactionTime) {
         return;
     }
     if (TUKButton* button = chooseButton()) {
-        m_waited = 0.f;
+        m_waited = -nextStep;
         ++m_pressCount;
-        press(button);
+        queuePress(button);
     }
 }
 
@@ -151,17 +155,37 @@ TUKButton* Bot::chooseButton() {
     return nullptr;
 }
 
+namespace {
+
+// A touch id of the bot's and the keys' own, and the centre of `button` on screen.
+std::pair<int, engine::Vec2> pressAt(const engine::Node* button) {
+    static int nextId = 0;
+    const int id = kFirstPressId + nextId;
+    nextId = (nextId + 1) % kPressIdCount;
+    const engine::Size size = button->getContentSize();
+    return {id, button->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f))};
+}
+
+} // namespace
+
 void Bot::press(const engine::Node* button) {
     assert(button && "press: no button");
     if (!button) {
         return;
     }
-    static int nextId = 0;
-    const int id = kFirstPressId + nextId;
-    nextId = (nextId + 1) % kPressIdCount;
-    const engine::Size size = button->getContentSize();
-    const engine::Vec2 at = button->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f));
+    const auto [id, at] = pressAt(button);
     engine::EventDispatcher* input = engine::Director::getInstance()->getEventDispatcher();
     input->touchBegan(id, at);
     input->touchEnded(id, at);
+}
+
+void Bot::queuePress(const engine::Node* button) {
+    assert(button && "queuePress: no button");
+    if (!button) {
+        return;
+    }
+    const auto [id, at] = pressAt(button);
+    engine::Director* director = engine::Director::getInstance();
+    director->queueInput(engine::InputEvent::touch(engine::InputEvent::Kind::TouchBegan, id, at));
+    director->queueInput(engine::InputEvent::touch(engine::InputEvent::Kind::TouchEnded, id, at));
 }

@@ -17,7 +17,9 @@ Director* Director::getInstance() {
     return g_director;
 }
 
-Director* Director::getInstanceIfExists() { return g_director; }
+Director* Director::getInstanceIfExists() {
+    return g_director;
+}
 
 void Director::destroyInstance() {
     if (!g_director) {
@@ -70,6 +72,7 @@ void Director::endScenes() {
     m_sceneStack.clear();
     m_eventDispatcher.setScene(nullptr);
     m_inputQueue.clear();
+    m_eventQueue.clear();
 }
 
 void Director::setDesignResolutionSize(float width, float height) {
@@ -99,7 +102,13 @@ void Director::setAnimationInterval(float seconds) {
     }
 }
 
-void Director::queueInput(std::function<void(EventDispatcher&)> event) { m_inputQueue.push_back(std::move(event)); }
+void Director::queueInput(std::function<void(EventDispatcher&)> event) {
+    m_inputQueue.push_back(std::move(event));
+}
+
+void Director::queueInput(const InputEvent& event) {
+    m_eventQueue.push_back(event);
+}
 
 void Director::runWithScene(Scene* scene) {
     if (m_runningScene || !m_sceneStack.empty()) {
@@ -229,6 +238,14 @@ void Director::update(float dt) {
             event(m_eventDispatcher);
         }
     }
+    m_eventsInDispatch.swap(m_eventQueue);
+    if (m_inputSeam) {
+        m_inputSeam(m_frameCount, m_eventsInDispatch);
+    }
+    for (const InputEvent& event : m_eventsInDispatch) {
+        event.deliverTo(m_eventDispatcher);
+    }
+    m_eventsInDispatch.clear();
     m_scheduler.update(dt);
     m_actionManager.update(dt);
     ++m_frameCount;

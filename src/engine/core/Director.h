@@ -10,6 +10,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/core/Scheduler.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/input/InputEvent.h"
 #include "engine/math/Size.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Scene.h"
@@ -68,6 +69,16 @@ public:
 
     // Input is queued by backends and tests and dispatched in the next update, in order.
     void queueInput(std::function<void(EventDispatcher&)> event);
+    // Input as backends and bots make it. Value events go after the queued functions and pass
+    // through the input seam below; a function queued by a test does not.
+    void queueInput(const InputEvent& event);
+
+    // The input seam: called once per update, before input is dispatched, with the number of
+    // the frame being run and that frame's value events. A recorder reads them; a replayer
+    // replaces them (live input then never reaches the game). The seam may call anything on
+    // the director; an empty function removes it.
+    using InputSeam = std::function<void(std::uint64_t frame, std::vector<InputEvent>& events)>;
+    void setInputSeam(InputSeam seam) { m_inputSeam = std::move(seam); }
 
     // --- Scenes ---------------------------------------------------------------------------
     // Scene changes take effect at the start of the next update. While a transition runs, new
@@ -110,6 +121,11 @@ private:
     RefPtr<Scene> m_runningScene;
     RefPtr<Scene> m_nextScene;
     std::vector<std::function<void(EventDispatcher&)>> m_inputQueue;
+    // Value events queued for the next update, and the buffer the current update walks (kept
+    // apart so that events queued while dispatching wait for the next frame).
+    std::vector<InputEvent> m_eventQueue;
+    std::vector<InputEvent> m_eventsInDispatch;
+    InputSeam m_inputSeam;
 };
 
 } // namespace engine

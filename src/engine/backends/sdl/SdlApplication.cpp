@@ -101,35 +101,17 @@ struct SdlApplication::Impl {
     }
 
     void queueTouch(int id, Vec2 at, int phase) {
-        director()->queueInput([id, at, phase](EventDispatcher& d) {
-            switch (phase) {
-            case 0:
-                d.touchBegan(id, at);
-                break;
-            case 1:
-                d.touchMoved(id, at);
-                break;
-            case 2:
-                d.touchEnded(id, at);
-                break;
-            default:
-                d.touchCancelled(id, at);
-                break;
-            }
-        });
+        static constexpr InputEvent::Kind kinds[] = {
+            InputEvent::Kind::TouchBegan, InputEvent::Kind::TouchMoved, InputEvent::Kind::TouchEnded,
+            InputEvent::Kind::TouchCancelled};
+        director()->queueInput(InputEvent::touch(kinds[phase < 0 || phase > 3 ? 3 : phase], id, at));
     }
 
     void queueKey(KeyCode key, bool pressed) {
         if (key == KeyCode::None) {
             return;
         }
-        director()->queueInput([key, pressed](EventDispatcher& d) {
-            if (pressed) {
-                d.keyPressed(key);
-            } else {
-                d.keyReleased(key);
-            }
-        });
+        director()->queueInput(InputEvent::keyEvent(pressed, key));
     }
 
     // Screenshots come from the software renderer at the window's pixel size, so they show
@@ -137,8 +119,8 @@ struct SdlApplication::Impl {
     bool saveScreenshot() {
         int pw = 0, ph = 0;
         SDL_GetRendererOutputSize(renderer, &pw, &ph);
-        const bool ok = !SdlScreenshot::capture(director()->getDrawList(), director()->getDesignSize(), pw, ph,
-                                                options.screenshotPath)
+        const bool ok = !SdlScreenshot::capture(director()->getDrawList(), director()->getDesignSize(), pw,
+                                                ph, options.screenshotPath)
                              .empty();
         if (ok) {
             Log::info("screenshot written to %s", options.screenshotPath.c_str());
@@ -196,18 +178,21 @@ struct SdlApplication::Impl {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
                 mouseDown = true;
-                queueTouch(kMouseTouchId, toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 0);
+                queueTouch(kMouseTouchId,
+                           toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 0);
             }
             break;
         case SDL_MOUSEMOTION:
             if (mouseDown && e.motion.which != SDL_TOUCH_MOUSEID) {
-                queueTouch(kMouseTouchId, toDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), 1);
+                queueTouch(kMouseTouchId,
+                           toDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), 1);
             }
             break;
         case SDL_MOUSEBUTTONUP:
             if (mouseDown && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
                 mouseDown = false;
-                queueTouch(kMouseTouchId, toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 2);
+                queueTouch(kMouseTouchId,
+                           toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 2);
             }
             break;
         case SDL_FINGERDOWN:
