@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -49,6 +50,26 @@ bool hasDisplay() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
 }
+
+// A folder under the system's temporary folder, removed with everything in it at the end.
+struct TemporaryFolder {
+    std::string path;
+    bool create() {
+        std::error_code error;
+        std::string pattern = (std::filesystem::temp_directory_path(error) / "tuk-replay-XXXXXX").string();
+        if (error || !mkdtemp(pattern.data())) {
+            return false;
+        }
+        path = pattern;
+        return true;
+    }
+    ~TemporaryFolder() {
+        if (!path.empty()) {
+            std::error_code error;
+            std::filesystem::remove_all(path, error);
+        }
+    }
+};
 
 // A bot's run ends by itself; this only stops one that would go on for more than an hour.
 constexpr std::int64_t kBotRunFrameLimit = 60 * 60 * 60;
@@ -107,6 +128,15 @@ int main(int argc, char** argv) {
 #ifdef TUK_PROTECTED_ASSETS_DIR
     files->addSearchPath(TUK_PROTECTED_ASSETS_DIR, true);
 #endif
+    // A playback keeps its records out of the player's: it gets a fresh folder of its own.
+    TemporaryFolder playbackData;
+    if (!options.replayPath.empty() && options.dataDir.empty()) {
+        if (!playbackData.create()) {
+            std::fprintf(stderr, "tuk: cannot make a temporary data folder for the replay\n");
+            return 2;
+        }
+        options.dataDir = playbackData.path;
+    }
     if (!options.dataDir.empty()) {
         if (!files->createDirectory(options.dataDir)) {
             std::fprintf(stderr, "tuk: cannot use --data-dir '%s'\n", options.dataDir.c_str());
