@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages TUK needs to build, test and run. Safe to run again.
+# Installs the Debian packages TUK needs to build, test and run, and any named as arguments
+# (scripts/check-install.sh adds its validators). Safe to run again.
 set -euo pipefail
-packages=(
+packages=("$@"
+
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   rapidjson-dev libssl-dev

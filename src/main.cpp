@@ -1,6 +1,7 @@
 // The desktop entry of TUK: reads the command line, prepares files and the random generator,
 // and runs the application in a window or headless.
 
+#include "app/AssetLocation.h"
 #include "app/DevAppDelegate.h"
 #include "app/LaunchOptions.h"
 #include "app/replay/ReplaySession.h"
@@ -124,10 +125,10 @@ int main(int argc, char** argv) {
     }
 
     auto* files = engine::FileUtils::getInstance();
-    files->setAssetsRoot(!options.assetsDir.empty() ? options.assetsDir : TUK_DEFAULT_ASSETS_DIR);
-#ifdef TUK_PROTECTED_ASSETS_DIR
-    files->addSearchPath(TUK_PROTECTED_ASSETS_DIR, true);
-#endif
+    if (!AssetLocation::apply(options.assetsDir, error)) {
+        std::fprintf(stderr, "tuk: %s\n", error.c_str());
+        return 2;
+    }
     // A playback keeps its records out of the player's: it gets a fresh folder of its own.
     TemporaryFolder playbackData;
     if (!options.replayPath.empty() && options.dataDir.empty()) {

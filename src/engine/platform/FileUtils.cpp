@@ -180,6 +180,12 @@ std::string FileUtils::getStringFromFile(const std::string& filename) const {
     return text;
 }
 
+std::string FileUtils::getExecutableDirectory() {
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : exe.parent_path().string();
+}
+
 std::string FileUtils::getWritablePath() {
     if (m_writablePath.empty()) {
         m_writablePath = defaultWritablePath();
