@@ -1,0 +1,76 @@
+#include "SimWorld.h"
+
+#include "app/DevAppDelegate.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/backends/headless/HeadlessRunner.h"
+#include "engine/core/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/Settings.h"
+#include "host/AssetKey.h"
+#include "rules/GameConfiguration.h"
+
+#include <cmath>
+#include <filesystem>
+
+SimWorld::SimWorld(std::string configurationText, std::string dataFolder, double maxSeconds)
+    : m_configurationText(std::move(configurationText)), m_dataFolder(std::move(dataFolder)),
+      m_maxSeconds(maxSeconds) {}
+
+SimWorld::~SimWorld() {
+    std::error_code error;
+    std::filesystem::remove_all(m_dataFolder, error);
+}
+
+SimRun SimWorld::play(const Skill& skill, std::uint64_t seed) {
+    // Stored settings (play counts, records) start empty for every run.
+    const std::string data = m_dataFolder + "/run" + std::to_string(m_runIndex++);
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    SimRun result;
+    if (!files->createDirectory(data)) {
+        result.failed = true;
+        return result;
+    }
+    files->setWritablePath(data);
+    engine::Random::getInstance()->seed(seed);
+
+    DevLaunch launch;
+    Bot::Options bot;
+    bot.reactionTime = skill.reactionTime;
+    bot.missRate = skill.missRate;
+    bot.drawRate = skill.drawRate;
+    bot.seed = seed;
+    launch.bot = bot;
+    launch.singleRun = true;
+    launch.assetKey = host::assetKey();
+    launch.configurationText = m_configurationText;
+    {
+        DevAppDelegate app(launch);
+        engine::HeadlessOptions headless;
+        const float step = engine::Director::getInstance()->getAnimationInterval();
+        headless.maxFrames = static_cast<std::int64_t>(std::ceil(m_maxSeconds / step));
+        engine::HeadlessRunner runner(app, headless);
+        if (runner.run() != 0) {
+            result.failed = true;
+        } else {
+            app.finish();
+            if (const auto& summary = app.getLastSummary()) {
+                result.score = summary->score;
+                result.level = summary->level;
+                result.feverModes = summary->feverModes;
+                result.draws = summary->draws;
+                result.seconds = summary->seconds;
+                result.finished = summary->finished;
+            } else {
+                result.failed = true;
+            }
+            m_levelCount = GameConfiguration::getInstance()->getMaxLevelInfo().level;
+        }
+        engine::Director::destroyInstance();
+    }
+    engine::AudioEngine::destroyInstance();
+    engine::Settings::destroyInstance();
+    std::error_code error;
+    std::filesystem::remove_all(data, error);
+    return result;
+}
