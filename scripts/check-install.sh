@@ -17,7 +17,7 @@ prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 fail() { echo "check-install: $*" >&2; exit 1; }
-for f in bin/tuk share/applications/org.tukgame.tuk.desktop \
+for f in bin/tuk bin/tuk-sim share/applications/org.tukgame.tuk.desktop \
          share/icons/hicolor/256x256/apps/org.tukgame.tuk.png share/icons/hicolor/scalable/apps/org.tukgame.tuk.svg \
          share/metainfo/org.tukgame.tuk.metainfo.xml share/tuk/config/game_config.json \
          share/tuk/character/character_package.json share/tuk/screenshots/normal.png; do

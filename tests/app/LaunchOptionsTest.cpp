@@ -12,11 +12,13 @@ struct BadCase {
 TEST(LaunchOptions, ReadsEveryFlag) {
     LaunchOptions o;
     std::string error;
-    ASSERT_TRUE(LaunchOptions::parse({"--headless", "--frames", "120", "--seed", "42", "--screenshot", "out.png",
-                                      "--screenshot-frame", "60", "--data-dir", "/tmp/d", "--window", "450x800",
-                                      "--fullscreen", "--bot", "--fps", "--dev-scene", "--boost", "50",
-                                      "--bot-reaction", "0.5", "--bot-miss", "0.1", "--bot-draw", "0.2"},
-                                     o, error))
+    ASSERT_TRUE(LaunchOptions::parse(
+        {"--headless", "--frames",           "120",   "--seed",     "42",          "--screenshot",
+         "out.png",    "--screenshot-frame", "60",    "--data-dir", "/tmp/d",      "--window",
+         "450x800",    "--fullscreen",       "--bot", "--fps",      "--dev-scene", "--boost",
+         "50",         "--bot-reaction",     "0.5",   "--bot-miss", "0.1",         "--bot-draw",
+         "0.2"},
+        o, error))
         << error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 120);
@@ -35,6 +37,11 @@ TEST(LaunchOptions, ReadsEveryFlag) {
     EXPECT_FLOAT_EQ(o.botReaction, 0.5f);
     EXPECT_FLOAT_EQ(o.botMiss, 0.1f);
     EXPECT_FLOAT_EQ(o.botDraw, 0.2f);
+
+    ASSERT_TRUE(LaunchOptions::parse({"--bot", "--record", "run.jsonl"}, o, error)) << error;
+    EXPECT_EQ(o.recordPath, "run.jsonl");
+    ASSERT_TRUE(LaunchOptions::parse({"--headless", "--replay", "run.jsonl"}, o, error)) << error;
+    EXPECT_EQ(o.replayPath, "run.jsonl");
 }
 
 TEST(LaunchOptions, RefusesBadInputWithAMessage) {
@@ -54,6 +61,12 @@ TEST(LaunchOptions, RefusesBadInputWithAMessage) {
         {{"--bot-miss", "1.5"}, "--bot-miss"},
         {{"--bot-draw", "nan"}, "--bot-draw"},
         {{"--bot-miss", "0.6", "--bot-draw", "0.6"}, "add up"},
+        {{"--record", ""}, "--record"},
+        {{"--record", "a.jsonl", "--replay", "b.jsonl"}, "cannot go together"},
+        {{"--replay", "b.jsonl", "--seed", "4"}, "--seed cannot go with --replay"},
+        {{"--bot", "--replay", "b.jsonl"}, "--bot cannot go with --replay"},
+        {{"--replay", "b.jsonl", "--boost", "10"}, "--boost cannot go with --replay"},
+        {{"--record", "a.jsonl", "--dev-scene"}, "developer test scene"},
     };
     for (const auto& c : cases) {
         LaunchOptions o;

@@ -32,6 +32,7 @@ namespace {
 // The progress bar is redrawn at most this often.
 constexpr double kProgressInterval = 0.1;
 constexpr int kProgressWidth = 30;
+constexpr const char* kMemoryFolder = "/dev/shm";
 
 struct Job {
     std::size_t skill;
@@ -61,8 +62,14 @@ bool writeFile(const std::string& path, const std::string& text) {
 [[noreturn]] void work(const std::vector<Job>& jobs, const std::vector<Skill>& skills, std::size_t worker,
                        std::size_t workers, const SimOptions& options, const std::string& configuration,
                        int out) {
+    // The runs' stored settings are thrown away: a folder in memory spares the disk their
+    // flushes, unless TMPDIR asks for another place.
     std::error_code error;
-    std::string folder = (std::filesystem::temp_directory_path(error) / "tuk-sim-XXXXXX").string();
+    const bool inMemory = !std::getenv("TMPDIR") && std::filesystem::is_directory(kMemoryFolder, error);
+    std::string folder =
+        ((inMemory ? std::filesystem::path(kMemoryFolder) : std::filesystem::temp_directory_path(error)) /
+         "tuk-sim-XXXXXX")
+            .string();
     if (error || !mkdtemp(folder.data())) {
         _exit(3);
     }

@@ -49,7 +49,17 @@ bool ReplayPlayer::applicationDidFinishLaunching() {
 }
 
 void ReplayPlayer::feed(std::uint64_t frame, std::vector<engine::InputEvent>& events) {
+    // Live input never reaches the game; the back key stops the playback.
+    for (const engine::InputEvent& live : events) {
+        if (live.kind == engine::InputEvent::Kind::KeyReleased && live.key == engine::KeyCode::Back) {
+            m_stoppedAt = frame;
+        }
+    }
     events.clear();
+    if (m_stoppedAt) {
+        engine::Director::getInstance()->end();
+        return;
+    }
     const auto& entries = m_replay.entries;
     while (m_next < entries.size() && entries[m_next].frame <= frame) {
         const ReplayEntry& entry = entries[m_next++];

@@ -1,6 +1,7 @@
 #pragma once
 // Plays a replay back. It stands between a backend and the game's delegate: at the director's
-// input seam it drops live input and hands the game each frame's recorded events instead,
+// input seam it drops live input and hands the game each frame's recorded events instead (a
+// live back key stops the playback),
 // makes the recorded trips to the background, and asks the director to end on the recorded
 // last frame. The backend's own background and foreground calls are not passed on (they
 // would change the run). Afterwards compare() tells whether the game came to what the file
@@ -12,6 +13,7 @@
 #include "app/replay/Replay.h"
 #include "engine/core/ApplicationDelegate.h"
 
+#include <optional>
 #include <string>
 
 class ReplayPlayer : public engine::ApplicationDelegate {
@@ -32,6 +34,8 @@ public:
     std::string compare(int score, int level) const;
 
     const Replay& getReplay() const { return m_replay; }
+    // The frame a live back key stopped the playback on, if it did.
+    const std::optional<std::uint64_t>& getStoppedAt() const { return m_stoppedAt; }
 
 private:
     void feed(std::uint64_t frame, std::vector<engine::InputEvent>& events);
@@ -41,4 +45,5 @@ private:
     std::size_t m_next = 0;
     std::vector<ReplayOutcome> m_runs;
     std::string m_launchError;
+    std::optional<std::uint64_t> m_stoppedAt;
 };

@@ -72,9 +72,16 @@ int ReplaySession::finish(int code, int score, int level) {
         return code;
     }
     const std::string difference = m_player->compare(score, level);
+    const std::optional<std::uint64_t> stoppedAt = m_player->getStoppedAt();
     m_player.reset();
     if (code != 0) {
         return code;
+    }
+    if (stoppedAt) {
+        std::printf("replay %s stopped at frame %llu of %llu; not compared\n", m_replayPath.c_str(),
+                    static_cast<unsigned long long>(*stoppedAt),
+                    static_cast<unsigned long long>(m_replay.end.frame));
+        return 0;
     }
     if (!difference.empty()) {
         std::fprintf(stderr, "tuk: replay %s does not match: %s\n", m_replayPath.c_str(), difference.c_str());
