@@ -8,8 +8,8 @@
 // of every allocation in the 20th counted tap, =frames in the frames after it; addr2line turns the
 // offsets into lines)
 
-#include "app/DevAppDelegate.h"
-#include "app/DevRunScene.h"
+#include "app/dev/DevAppDelegate.h"
+#include "app/dev/DevRunScene.h"
 #include "app/SceneManager.h"
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/core/Director.h"
@@ -24,7 +24,7 @@
 #include "rules/TUKBlockLayer.h"
 #include "rules/TUKRule.h"
 #include "rules/TimeBar.h"
-#include "screen/Bot.h"
+#include "app/dev/Bot.h"
 #include "screen/GameView.h"
 #include "screen/TUKButtonLayer.h"
 

@@ -10,7 +10,7 @@
 //   DISPLAY=:98 SDL_VIDEODRIVER=x11 build/release/bench/SdlRendererBench --benchmark_repetitions=10
 //       --benchmark_enable_random_interleaving=true
 // Without one it prints why and does nothing.
-#include "app/DevAppDelegate.h"
+#include "app/dev/DevAppDelegate.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backends/sdl/SdlDrawListRenderer.h"
 #include "engine/core/Director.h"

@@ -5,7 +5,13 @@ target_compile_options(tuk_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -
 if(TUK_WERROR)
   target_compile_options(tuk_options INTERFACE -Werror)
 endif()
-if(TUK_SANITIZE)
+if(TUK_FUZZ)
+  # Coverage for libFuzzer in every library; the fuzz programs add -fsanitize=fuzzer at link.
+  target_compile_options(tuk_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+                                               -fno-omit-frame-pointer
+                                               -fsanitize-ignorelist=${PROJECT_SOURCE_DIR}/fuzz/sanitizer-ignore.txt)
+  target_link_options(tuk_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all)
+elseif(TUK_SANITIZE)
   target_compile_options(tuk_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(tuk_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()

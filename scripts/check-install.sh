@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-ci}"
-scripts/deps.sh desktop-file-utils appstream dpkg-dev
+scripts/deps.sh install
 build="build/$preset"
 [ -f "$build/CMakeCache.txt" ] || { cmake --preset "$preset" >/dev/null; }
 cmake --build --preset "$preset"

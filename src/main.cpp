@@ -2,8 +2,8 @@
 // and runs the application in a window or headless.
 
 #include "app/AssetLocation.h"
-#include "app/DevAppDelegate.h"
 #include "app/LaunchOptions.h"
+#include "app/dev/DevAppDelegate.h"
 #include "app/replay/ReplaySession.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backends/headless/HeadlessRunner.h"
@@ -17,7 +17,7 @@
 #include "engine/platform/Settings.h"
 #include "framework/Md5.h"
 #include "host/AssetKey.h"
-#include "host/Security.h"
+#include "host/DesktopHost.h"
 #include "rules/GameManager.h"
 
 #include <SDL.h>
@@ -74,7 +74,6 @@ struct TemporaryFolder {
 
 // A bot's run ends by itself; this only stops one that would go on for more than an hour.
 constexpr std::int64_t kBotRunFrameLimit = 60 * 60 * 60;
-
 // A playback ends on the recorded last frame; this only stops one whose game went on regardless.
 constexpr std::int64_t kReplayFrameMargin = 60;
 // A playback's window, as a share of the recorded design area.
@@ -116,7 +115,7 @@ int main(int argc, char** argv) {
     LaunchOptions options;
     std::string error;
     if (!LaunchOptions::parse(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-        std::fprintf(stderr, "tuk: %s\n%s", error.c_str(), LaunchOptions::usage());
+        std::fprintf(stderr, "tuk: %s (see --help)\n", error.c_str());
         return 2;
     }
     if (options.help) {
@@ -145,10 +144,12 @@ int main(int argc, char** argv) {
         }
         files->setWritablePath(options.dataDir);
     }
-    // The desktop stands in for the app's Java side: protected text goes through the bridge.
-    if (!host::registerSecurity()) {
-        engine::Log::error("protected text is not available");
-    }
+    // The desktop stands in for the app's Java side: protected text, ads, consent, analytics and
+    // the games service answer on the bridge.
+    host::DesktopHostOptions hostOptions;
+    (void)host::AdNetwork::parseMode(options.ads, hostOptions.ads);
+    hostOptions.signInFails = options.signInFails;
+    (void)host::DesktopHost::start(hostOptions);
 
     ReplaySession replays;
     std::string digest;
@@ -156,6 +157,7 @@ int main(int argc, char** argv) {
         digest = zanfir::md5Hex(DevAppDelegate::readConfiguration(host::assetKey()));
         if (!replays.prepare(options, digest, error)) {
             std::fprintf(stderr, "tuk: %s\n", error.c_str());
+            host::DesktopHost::stop();
             return ReplaySession::kUnusableExitCode;
         }
     }
@@ -199,51 +201,51 @@ int main(int argc, char** argv) {
     launch.onRunOver = [&replays](const RunSummary& summary) {
         replays.noteRunOver(summary.score, summary.level);
     };
-    DevAppDelegate app(launch);
     Replay header;
     header.seed = seed;
     header.configurationDigest = digest;
     header.boost = options.boost;
     header.singleRun = launch.singleRun;
-    if (!replays.wrap(app, header, error)) {
-        std::fprintf(stderr, "tuk: %s\n", error.c_str());
-        return ReplaySession::kUnusableExitCode;
-    }
-    engine::ApplicationDelegate& delegate = replays.delegate(app);
     int code = 0;
-    if (noDisplay) {
-        std::fprintf(stderr, "tuk: no display found, running headless%s\n",
-                     demoBot ? ": the bot plays one run" : "");
-    }
-    if (headless) {
-        code = runHeadless(delegate, app, options, playback);
-    } else {
-        engine::WindowOptions window;
-        window.width = options.windowWidth;
-        window.height = options.windowHeight;
-        if (playback && window.width == 0) {
-            // The window's shape picks the design area; a playback needs the recorded one.
-            window.width = static_cast<int>(playback->design.width * kReplayWindowScale);
-            window.height = static_cast<int>(playback->design.height * kReplayWindowScale);
+    {
+        // The delegate's end ends every singleton, the engine's last, before SDL itself quits.
+        DevAppDelegate app(launch);
+        if (!replays.wrap(app, header, error)) {
+            std::fprintf(stderr, "tuk: %s\n", error.c_str());
+            host::DesktopHost::stop();
+            return ReplaySession::kUnusableExitCode;
         }
-        window.fullscreen = options.fullscreen;
-        window.fpsLog = options.fpsLog;
-        window.maxFrames = options.frames;
-        window.screenshotPath = options.screenshotPath;
-        window.screenshotFrame = options.screenshotFrame;
-        // No sound device (no sound server) is not an error: the engine goes on silent.
-        engine::AudioEngine::getInstance()->setDevice(std::make_unique<engine::SdlAudioDevice>());
-        engine::SdlApplication desktop(delegate, window);
-        code = desktop.run();
+        engine::ApplicationDelegate& delegate = replays.delegate(app);
+        if (noDisplay) {
+            std::fprintf(stderr, "tuk: no display found, running headless%s\n",
+                         demoBot ? ": the bot plays one run" : "");
+        }
+        if (headless) {
+            code = runHeadless(delegate, app, options, playback);
+        } else {
+            engine::WindowOptions window;
+            window.width = options.windowWidth;
+            window.height = options.windowHeight;
+            if (playback && window.width == 0) {
+                // The window's shape picks the design area; a playback needs the recorded one.
+                window.width = static_cast<int>(playback->design.width * kReplayWindowScale);
+                window.height = static_cast<int>(playback->design.height * kReplayWindowScale);
+            }
+            window.fullscreen = options.fullscreen;
+            window.fpsLog = options.fpsLog;
+            window.maxFrames = options.frames;
+            window.screenshotPath = options.screenshotPath;
+            window.screenshotFrame = options.screenshotFrame;
+            // No sound device (no sound server) is not an error: the engine goes on silent.
+            engine::AudioEngine::getInstance()->setDevice(std::make_unique<engine::SdlAudioDevice>());
+            engine::SdlApplication desktop(delegate, window);
+            code = desktop.run();
+        }
+        const GameManager* manager = GameManager::getInstanceIfExists();
+        code = replays.finish(code, manager ? manager->getScore() : 0,
+                              manager ? manager->getLevelInfo().level : 0);
+        host::DesktopHost::stop(); // joins the host's thread before the director goes
     }
-    if (GameManager* manager = GameManager::getInstanceIfExists()) {
-        code = replays.finish(code, manager->getScore(), manager->getLevelInfo().level);
-    } else {
-        code = replays.finish(code, 0, 0);
-    }
-    engine::Director::destroyInstance();
-    engine::AudioEngine::destroyInstance();
-    engine::Settings::destroyInstance();
     SDL_Quit();
     return code;
 }

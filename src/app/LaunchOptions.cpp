@@ -1,6 +1,10 @@
 #include "app/LaunchOptions.h"
 
 #include <charconv>
+#include <filesystem>
+#include <system_error>
+
+#include <unistd.h>
 
 namespace {
 
@@ -17,6 +21,31 @@ bool parseWindowSize(const std::string& text, int& w, int& h) {
     }
     return parseNumber(text.substr(0, x), w) && parseNumber(text.substr(x + 1), h) && w >= 90 && h >= 160 &&
            w <= 16384 && h <= 16384;
+}
+
+namespace fs = std::filesystem;
+
+// Checked before anything runs, so a bad path fails at once and not after the whole run.
+bool checkAssetsDir(const std::string& dir, std::string& error) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        error = "--assets needs an existing folder, not '" + dir + "'";
+        return false;
+    }
+    return true;
+}
+
+bool checkScreenshotPath(const std::string& path, std::string& error) {
+    std::error_code ec;
+    const fs::path file(path);
+    const fs::path parent = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const bool ok = !fs::is_directory(file, ec) && fs::is_directory(parent, ec) &&
+                    ::access(parent.c_str(), W_OK) == 0 &&
+                    (!fs::exists(file, ec) || ::access(file.c_str(), W_OK) == 0);
+    if (!ok) {
+        error = "--screenshot cannot write '" + path + "'";
+    }
+    return ok;
 }
 
 // A replay brings its own seed, boost and input; a recording is of a run.
@@ -68,16 +97,43 @@ const char* LaunchOptions::usage() {
            "  --screenshot-frame N   the frame to capture\n"
            "  --data-dir DIR         where settings and records are stored (default: $XDG_DATA_HOME/tuk)\n"
            "  --assets DIR           the assets folder (default: the one the game was built with)\n"
-           "  --window WxH           window size in pixels (default: 85 % of the screen height, 9:16)\n"
+           "  --window WxH           window size in pixels (default: as when last closed, else 85 % of the\n"
+           "                         screen height, 9:16)\n"
            "  --fullscreen           start in fullscreen (F11 toggles)\n"
            "  --fps                  log frames shown and game steps per second, once a second (window)\n"
+           "  --ads MODE             desktop ads: normal, no-fill (loads fail) or unavailable (shows fail)\n"
+           "  --sign-in ok|fail      whether the desktop games service lets the player sign in (default ok)\n"
            "  --record FILE          write a replay of the session to FILE (see docs/replays.md)\n"
            "  --replay FILE          play FILE back (with --headless: as fast as possible) and check\n"
            "                         that it comes to the recorded result (exit 1 when not)\n"
-           "  --help                 show this text\n";
+           "  --help                 show this text\n"
+           "\n"
+           "controls (in a window):\n"
+           "  mouse, touch           press a sign button\n"
+           "  Left or A              rock (in fever mode: the left fever button)\n"
+           "  Down or S              paper\n"
+           "  Right or D             scissors (in fever mode: the right fever button)\n"
+           "  Space or Enter         play again once a run is over\n"
+           "  Escape or Backspace    back (ends the developer run)\n"
+           "  F11                    fullscreen on and off\n"
+           "  gamepad                d-pad left/down/right or X/A/Y as Left/Down/Right; Start is Enter;\n"
+           "                         B or Back is back\n";
 }
 
 bool LaunchOptions::parse(const std::vector<std::string>& args, LaunchOptions& out, std::string& error) {
+    if (parseArgs(args, out, error)) {
+        return true;
+    }
+    // The message quotes what was given: control characters in it would break the one line.
+    for (char& c : error) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            c = '?';
+        }
+    }
+    return false;
+}
+
+bool LaunchOptions::parseArgs(const std::vector<std::string>& args, LaunchOptions& out, std::string& error) {
     out = LaunchOptions();
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
@@ -125,6 +181,24 @@ bool LaunchOptions::parse(const std::vector<std::string>& args, LaunchOptions& o
                 error = "--boost needs a whole number >= 0, not '" + v + "'";
                 return false;
             }
+        } else if (flag == "--ads") {
+            if (!value(v)) {
+                return false;
+            }
+            if (v != "normal" && v != "no-fill" && v != "unavailable") {
+                error = "--ads needs normal, no-fill or unavailable, not '" + v + "'";
+                return false;
+            }
+            out.ads = v;
+        } else if (flag == "--sign-in") {
+            if (!value(v)) {
+                return false;
+            }
+            if (v != "ok" && v != "fail") {
+                error = "--sign-in needs ok or fail, not '" + v + "'";
+                return false;
+            }
+            out.signInFails = v == "fail";
         } else if (flag == "--fullscreen") {
             out.fullscreen = true;
         } else if (flag == "--fps") {
@@ -171,8 +245,14 @@ bool LaunchOptions::parse(const std::vector<std::string>& args, LaunchOptions& o
                 error = "--data-dir needs a folder";
                 return false;
             }
+            // Relative to where the program was started, not to the default data folder.
+            std::error_code ec;
+            const fs::path absolute = fs::absolute(out.dataDir, ec);
+            if (!ec) {
+                out.dataDir = absolute.string();
+            }
         } else if (flag == "--assets") {
-            if (!value(out.assetsDir)) {
+            if (!value(out.assetsDir) || !checkAssetsDir(out.assetsDir, error)) {
                 return false;
             }
         } else if (flag == "--window") {
@@ -193,12 +273,17 @@ bool LaunchOptions::parse(const std::vector<std::string>& args, LaunchOptions& o
                 return false;
             }
         } else {
-            error = "unknown option '" + flag + "' (see --help)";
+            error = "unknown option '" + flag + "'";
             return false;
         }
     }
     if (out.botMiss + out.botDraw > 1.f) {
-        error = "--bot-miss and --bot-draw add up to more than 1";
+        // The chances share one press: a certain miss leaves no room for the default draw chance.
+        error = "--bot-miss and --bot-draw add up to more than 1 (--bot-draw is 0.04 unless given: "
+                "--bot-miss 1 needs --bot-draw 0)";
+        return false;
+    }
+    if (!out.screenshotPath.empty() && !checkScreenshotPath(out.screenshotPath, error)) {
         return false;
     }
     return checkReplayOptions(args, out, error);

@@ -24,12 +24,18 @@ struct LaunchOptions {
     int windowWidth = 0; // 0: fitted to the screen
     int windowHeight = 0;
     bool fullscreen = false;
-    bool fpsLog = false;    // in a window: log frames shown and game steps per second, once a second
-    std::string recordPath; // write a replay of the session here
-    std::string replayPath; // play this replay back instead of live input
+    bool fpsLog = false;        // in a window: log frames shown and game steps per second, once a second
+    std::string ads = "normal"; // the desktop ad network: "normal", "no-fill" or "unavailable"
+    bool signInFails = false;   // the desktop games service refuses every sign-in
+    std::string recordPath;     // write a replay of the session here
+    std::string replayPath;     // play this replay back instead of live input
 
-    // Fills `out` or returns false with a one-line message in `error`.
+    // Fills `out` or returns false with a one-line message in `error`. Also checks that --assets
+    // is a folder and that --screenshot can be written, and makes --data-dir absolute.
     [[nodiscard]] static bool parse(const std::vector<std::string>& args, LaunchOptions& out,
                                     std::string& error);
     static const char* usage();
+
+private:
+    static bool parseArgs(const std::vector<std::string>& args, LaunchOptions& out, std::string& error);
 };

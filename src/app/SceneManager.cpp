@@ -1,47 +1,95 @@
 #include "app/SceneManager.h"
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Transition.h"
+#include "framework/ZFDirector.h"
 #include "screen/GameView.h"
 
-namespace {
-engine::RefPtr<SceneManager> g_sceneManager;
-} // namespace
+SceneManager::SceneManager() = default;
 
-SceneManager* SceneManager::getInstance() {
-    if (!g_sceneManager) {
-        g_sceneManager = engine::RefPtr<SceneManager>(new SceneManager());
+SceneManager::~SceneManager() {
+    if (engine::Director* director = engine::Director::getInstanceIfExists()) {
+        director->getScheduler()->unschedule(kReplacingGuardKey, this);
     }
-    return g_sceneManager.get();
-}
-
-void SceneManager::destroyInstance() {
-    g_sceneManager.reset();
 }
 
 SceneType SceneManager::getSceneType() {
     return getInstance()->m_sceneType;
 }
 
-void SceneManager::setSceneType(SceneType type) {
-    getInstance()->m_sceneType = type;
+SceneType SceneManager::getPreviousSceneType() {
+    return getInstance()->m_previousSceneType;
 }
 
 bool SceneManager::isGameScene() {
     return getSceneType() == SceneType::GAME;
 }
 
-SceneManager::~SceneManager() = default;
+BaseScene* SceneManager::getScene() {
+    return getInstance()->m_scene;
+}
 
 GameView* SceneManager::getGameView() {
     return getInstance()->m_gameView.get();
 }
 
-engine::Scene* SceneManager::getScene() {
-    return getInstance()->m_scene;
+bool SceneManager::replace(SceneType type) {
+    return replace(type, [type] { return createScene(type); });
 }
 
-void SceneManager::setScene(engine::Scene* scene) {
-    getInstance()->m_scene = scene;
+engine::RefPtr<BaseScene> SceneManager::createScene(SceneType type) {
+    switch (type) {
+    default:
+        return nullptr;
+    }
+}
+
+bool SceneManager::replace(SceneType type, const SceneFactory& factory) {
+    if (m_replacing) {
+        engine::Log::info("scene manager: a switch is under way; the request is dropped");
+        return false;
+    }
+    const SceneType before = m_sceneType;
+    const SceneType beforePrevious = m_previousSceneType;
+    BaseScene* const previous = m_scene;
+    m_previousSceneType = m_sceneType;
+    m_replacing = true;
+    m_sceneType = type; // first: the play field is built by the kind
+
+    engine::RefPtr<BaseScene> scene = factory ? factory() : nullptr;
+    if (!scene) {
+        engine::Log::error("scene manager: the scene of kind %d could not be made", static_cast<int>(type));
+        m_sceneType = before;
+        m_previousSceneType = beforePrevious;
+        m_replacing = false;
+        return false;
+    }
+    m_scene = scene.get();
+    createGameView();
+
+    engine::Director* director = engine::Director::getInstance();
+    const bool first = !director->getRunningScene() && !director->getNextScene();
+    engine::RefPtr<engine::Scene> transition = first ? nullptr : makeTransition(before, previous);
+    director->replaceScene(transition ? transition.get() : scene.get());
+    zanfir::ZFDirector::getInstance()->setScreenTouchLocked(false);
+
+    director->getScheduler()->scheduleOnce([this](float) { m_replacing = false; }, this,
+                                           kReplacingGuardDuration, kReplacingGuardKey);
+    return true;
+}
+
+engine::RefPtr<engine::Scene> SceneManager::makeTransition(SceneType from, BaseScene* previous) const {
+    (void)previous;
+    (void)from;
+    switch (m_sceneType) {
+    case SceneType::MAIN:
+        return engine::TransitionFade::create(REPLACE_DURATION_MAIN, m_scene);
+    case SceneType::GAME:
+        return engine::TransitionFade::create(REPLACE_DURATION_GAME, m_scene);
+    default:
+        return nullptr;
+    }
 }
 
 void SceneManager::createGameView() {
@@ -56,7 +104,7 @@ void SceneManager::createGameView() {
         engine::Log::warning("scene manager: no scene to put a game view on");
         return;
     }
-    m_gameView = GameView::create();
+    m_gameView = GameView::create(isGameScene());
     if (!m_gameView) {
         engine::Log::error("scene manager: the game view could not be made");
         return;

@@ -9,8 +9,6 @@
 namespace zanfir {
 namespace {
 
-ZFAudioEngine* g_instance = nullptr;
-
 engine::AudioEngine* audio() {
     return engine::AudioEngine::getInstance();
 }
@@ -24,18 +22,6 @@ void storeSwitch(const char* key, bool value) {
 }
 
 } // namespace
-
-ZFAudioEngine* ZFAudioEngine::getInstance() {
-    if (!g_instance) {
-        g_instance = new ZFAudioEngine();
-    }
-    return g_instance;
-}
-
-void ZFAudioEngine::destroyInstance() {
-    delete g_instance;
-    g_instance = nullptr;
-}
 
 void ZFAudioEngine::init() {
     engine::Settings* settings = engine::Settings::getInstance();

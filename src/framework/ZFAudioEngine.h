@@ -7,22 +7,23 @@
 // Built on the engine's AudioEngine (ids, files, volumes); -1 is the id of a refused play.
 // Main thread only.
 
+#include "engine/base/Singleton.h"
+
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace zanfir {
 
-class ZFAudioEngine {
+class ZFAudioEngine : public engine::Singleton<ZFAudioEngine> {
+    friend class engine::Singleton<ZFAudioEngine>;
+
 public:
     static constexpr const char* kEffectMuteKey = "ZANFIR_EFFECT_MUTE";
     static constexpr const char* kBGMMuteKey = "ZANFIR_BGM_MUTE";
     static constexpr int kInvalidAudioId = -1;
 
     using FinishCallback = std::function<void(int id, const std::string& file)>;
-
-    static ZFAudioEngine* getInstance();
-    static void destroyInstance();
 
     // Restores both mute switches from the stored settings (and stores them again).
     void init();

@@ -13,12 +13,12 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace zanfir {
 namespace {
-
-ZFDirector* g_instance = nullptr;
 
 constexpr float kPhoneRatio = 1280.f / 720.f;
 constexpr float kPadRatio = 1280.f / 960.f;
@@ -32,18 +32,6 @@ long readStoredTime(const char* key) {
 }
 
 } // namespace
-
-ZFDirector* ZFDirector::getInstance() {
-    if (!g_instance) {
-        g_instance = new ZFDirector();
-    }
-    return g_instance;
-}
-
-void ZFDirector::destroyInstance() {
-    delete g_instance;
-    g_instance = nullptr;
-}
 
 ZFDirector::~ZFDirector() {
     removeTouchLock();
@@ -64,7 +52,9 @@ void ZFDirector::end() {
 void ZFDirector::initLaunchStatistics() {
     engine::Settings* settings = engine::Settings::getInstance();
 
-    const std::int64_t runCount = settings->getInt(kRunCountKey, 0) + 1;
+    // Saturates; a damaged negative count starts again from nothing.
+    const std::int64_t stored = std::max<std::int64_t>(settings->getInt(kRunCountKey, 0), 0);
+    const std::int64_t runCount = stored == std::numeric_limits<std::int64_t>::max() ? stored : stored + 1;
     settings->setInt(kRunCountKey, runCount);
 
     const std::int64_t now = engine::Clock::toEpochSeconds(engine::Clock::localTime());
@@ -108,7 +98,8 @@ void ZFDirector::removeTouchLock() {
 }
 
 int ZFDirector::getRunCount() {
-    return static_cast<int>(engine::Settings::getInstance()->getInt(kRunCountKey, 0));
+    const std::int64_t stored = engine::Settings::getInstance()->getInt(kRunCountKey, 0);
+    return static_cast<int>(std::clamp<std::int64_t>(stored, 0, std::numeric_limits<int>::max()));
 }
 
 bool ZFDirector::isFirstRun() {
@@ -132,7 +123,8 @@ long ZFDirector::getLastRunTime() {
 }
 
 float ZFDirector::getScreenRatio() {
-    const engine::Size frame = engine::Director::getInstance()->getFrameSize();
+    // The launch window's shape, like a device's screen: resizing later only rescales.
+    const engine::Size frame = engine::Director::getInstance()->getScreenSize();
     const float longSide = std::max(frame.width, frame.height);
     const float shortSide = std::min(frame.width, frame.height);
     return longSide / shortSide;

@@ -7,6 +7,7 @@
 // The touch lock is a swallowing touch listener at fixed priority -1, ahead of every listener
 // bound to a node: while the lock is on it claims each new touch, so nothing else receives it.
 
+#include "engine/base/Singleton.h"
 #include "engine/input/EventListener.h"
 #include "engine/scene/Node.h"
 
@@ -16,7 +17,9 @@
 
 namespace zanfir {
 
-class ZFDirector {
+class ZFDirector : public engine::Singleton<ZFDirector> {
+    friend class engine::Singleton<ZFDirector>;
+
 public:
     static constexpr const char* kRunCountKey = "ZANFIR_RUN_COUNT";
     static constexpr const char* kFirstRunTimeKey = "ZANFIR_FIRST_RUN_TIME";
@@ -24,10 +27,6 @@ public:
     static constexpr const char* kTodayDateKey = "ZANFIR_TODAY_DATE";
     static constexpr const char* kTodayDateFormat = "%Y-%m-%d";
     static constexpr int kTouchLockPriority = -1;
-
-    static ZFDirector* getInstance();
-    // Removes the touch lock from the engine and deletes the instance.
-    static void destroyInstance();
 
     // Counts this launch, records its time and day, restores the audio mute switches and
     // installs the touch lock. Called once at start-up, after the design size is chosen.
@@ -45,7 +44,8 @@ public:
     static long getLastRunTime();
 
     // --- Screen shape --------------------------------------------------------------------
-    // Long side of the window over its short side (at least 1).
+    // Long side of the screen over its short side (at least 1). The screen is the window as the
+    // game was launched (Director::getScreenSize), so phone or pad is one decision per process.
     static float getScreenRatio();
     // Closer to 16:9 than to 4:3 (strictly).
     static bool isPhoneResolution();

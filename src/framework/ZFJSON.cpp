@@ -1,5 +1,7 @@
 #include "framework/ZFJSON.h"
 
+#include "engine/base/JsonText.h"
+
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -80,7 +82,12 @@ std::string ZFJSON::toJSON(const ZFValue& v) {
 
 rapidjson::Document ZFJSON::parse(const std::string& text) {
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
+    std::string why;
+    if (!engine::parseJsonText(text, document, why, engine::JsonEncoding::AnyBytes)) {
+        // The shared reader fills the document through its own handler, which leaves no error
+        // in it: an empty parse marks the document as failed for the caller.
+        document.Parse("");
+    }
     return document;
 }
 

@@ -22,7 +22,8 @@ public:
     static rapidjson::Value value(const ZFValue& value, Allocator& allocator);
     // The value as compact JSON text (no white space).
     static std::string toJSON(const ZFValue& value);
-    // Parsed with the default flags; the caller checks HasParseError().
+    // Parsed by the engine's shared reader (no nesting depth exhausts the stack, no byte outside
+    // the text is read, strings kept as the bytes they are); the caller checks HasParseError().
     static rapidjson::Document parse(const std::string& text);
 };
 

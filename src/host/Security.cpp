@@ -126,16 +126,18 @@ bool registerSecurity() {
     using engine::JavaCalls;
     using engine::JavaValue;
     // The bridge has checked the arguments against the signature: two texts.
-    const bool encrypt = JavaCalls::registerStatic(
-        zanfir::ZFSecurity::kClassPath, zanfir::ZFSecurity::kEncryptMethod, zanfir::ZFSecurity::kSignature, [](const JavaArgs& args) {
-            return JavaValue(
-                Security::encryptAES256(std::get<std::string>(args[0]), std::get<std::string>(args[1])));
-        });
-    const bool decrypt = JavaCalls::registerStatic(
-        zanfir::ZFSecurity::kClassPath, zanfir::ZFSecurity::kDecryptMethod, zanfir::ZFSecurity::kSignature, [](const JavaArgs& args) {
-            return JavaValue(
-                Security::decryptAES256(std::get<std::string>(args[0]), std::get<std::string>(args[1])));
-        });
+    const bool encrypt =
+        JavaCalls::registerStatic(zanfir::ZFSecurity::kClassPath, zanfir::ZFSecurity::kEncryptMethod,
+                                  zanfir::ZFSecurity::kSignature, [](const JavaArgs& args) {
+                                      return JavaValue(Security::encryptAES256(
+                                          std::get<std::string>(args[0]), std::get<std::string>(args[1])));
+                                  });
+    const bool decrypt =
+        JavaCalls::registerStatic(zanfir::ZFSecurity::kClassPath, zanfir::ZFSecurity::kDecryptMethod,
+                                  zanfir::ZFSecurity::kSignature, [](const JavaArgs& args) {
+                                      return JavaValue(Security::decryptAES256(
+                                          std::get<std::string>(args[0]), std::get<std::string>(args[1])));
+                                  });
     return encrypt && decrypt;
 }
 

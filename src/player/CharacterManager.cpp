@@ -13,8 +13,6 @@
 
 namespace {
 
-engine::RefPtr<CharacterManager> g_instance;
-
 struct Catalogue {
     std::vector<std::string> packageOrder;
     std::vector<Package> packages;
@@ -136,19 +134,6 @@ bool readCatalogue(const std::string& text, Catalogue& out, std::string& problem
 }
 
 } // namespace
-
-CharacterManager* CharacterManager::getInstance() {
-    if (!g_instance) {
-        g_instance = engine::RefPtr<CharacterManager>(new CharacterManager());
-    }
-    return g_instance.get();
-}
-
-CharacterManager* CharacterManager::getInstanceIfExists() { return g_instance.get(); }
-
-void CharacterManager::destroyInstance() {
-    g_instance.reset();
-}
 
 void CharacterManager::clear() {
     m_packageOrder.clear();

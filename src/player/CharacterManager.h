@@ -13,6 +13,7 @@
 // is destroyed. Main thread only.
 
 #include "engine/base/Ref.h"
+#include "engine/base/Singleton.h"
 #include "player/Character.h"
 #include "player/CharacterListener.h"
 #include "player/Package.h"
@@ -22,15 +23,11 @@
 #include <string>
 #include <vector>
 
-class CharacterManager : public engine::Ref {
+class CharacterManager : public engine::Ref, public engine::Singleton<CharacterManager> {
+    friend class engine::Singleton<CharacterManager>;
+
 public:
     static constexpr const char* kSelectedCharacterKey = "SELECTED_CHARACTER";
-
-    static CharacterManager* getInstance();
-    // Null when there is none (shutdown: listeners leaving late must not make a new one).
-    static CharacterManager* getInstanceIfExists();
-    // Releases every listener and every package record.
-    static void destroyInstance();
 
     virtual std::vector<std::string> getPackageOrder() const { return m_packageOrder; }
     virtual std::vector<Package> getPackages() const { return m_packages; }

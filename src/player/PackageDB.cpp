@@ -90,7 +90,18 @@ void PackageDB::unlockFreeCharacters() {
 void PackageDB::load() {
     startFresh();
     engine::Settings* settings = engine::Settings::getInstance();
-    const std::string stored = settings->getString(recordKey(m_package.packId));
+    const std::string key = recordKey(m_package.packId);
+    const std::string stored = settings->getString(key);
+    if (stored.empty() && settings->hasKey(key) && settings->getJson(key) != "\"\"") {
+        // Another kind than text (a number, a list...): kept as its JSON text.
+        const std::string backup = keepBackup(settings->getJson(key));
+        engine::Log::warning(
+            "package \"%s\": stored record is not a text; kept it under \"%s\", starting afresh",
+            m_package.packId.c_str(), backup.c_str());
+        unlockFreeCharacters();
+        (void)commit();
+        return;
+    }
     if (stored.empty()) {
         unlockFreeCharacters();
         if (!m_unlockCharacters.empty()) {
@@ -192,7 +203,10 @@ std::string PackageDB::keepBackup(const std::string& storedText) const {
 }
 
 bool PackageDB::isPackageUnlocked() const {
-    return m_unlockCharacters.size() == m_package.characters.size();
+    // Counted over the package's own characters: a stored id the catalogue no longer lists stays
+    // in the record but unlocks nothing.
+    return std::all_of(m_package.characters.begin(), m_package.characters.end(),
+                       [this](const Character& c) { return isCharacterUnlocked(c.charId); });
 }
 
 bool PackageDB::isCharacterUnlocked(const std::string& charId) const {

@@ -58,7 +58,8 @@ public:
 
     virtual Package getPackage() const { return m_package; }
 
-    // True when every character is unlocked (so a package without characters is unlocked).
+    // True when every character of the package is unlocked (so a package without characters is
+    // unlocked); stored ids of characters the package does not list are kept but not counted.
     bool isPackageUnlocked() const;
     bool isCharacterUnlocked(const std::string& charId) const;
     int getFieldValue(Field field) const;

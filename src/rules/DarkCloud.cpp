@@ -25,10 +25,6 @@ constexpr float kUnlockInterval = 0.05f;
 
 DarkCloud::DarkCloud() : m_gameManager(GameManager::getInstance()) {}
 
-DarkCloud::~DarkCloud() {
-    unregister();
-}
-
 engine::RefPtr<DarkCloud> DarkCloud::create() {
     return engine::createObject<DarkCloud>();
 }
@@ -66,20 +62,13 @@ bool DarkCloud::init() {
     m_deadLine->setVisible(false);
     addChild(m_deadLine);
 
-    m_gameManager->addListener(this);
+    startListening();
     return true;
 }
 
 void DarkCloud::onExit() {
-    unregister();
+    stopListening();
     Node::onExit();
-}
-
-void DarkCloud::unregister() {
-    // The game manager may already be gone when the scenes end at shutdown.
-    if (GameManager* manager = GameManager::getInstanceIfExists()) {
-        manager->removeListener(this);
-    }
 }
 
 void DarkCloud::reset() {

@@ -10,12 +10,12 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/spine/SkeletonAnimation.h"
-#include "rules/GameListener.h"
+#include "rules/GameManager.h"
 
 class GameManager;
 class TimeBar;
 
-class DarkCloud : public engine::Node, public GameListener {
+class DarkCloud : public engine::Node, public GameManagerListener {
 public:
     static constexpr const char* kCloudSkeleton = "anims/cloud_dark.json";
     static constexpr const char* kCloudAnimation = "run";
@@ -29,7 +29,6 @@ public:
     static constexpr float kDeadLineOffset = -138.f;
 
     DarkCloud();
-    ~DarkCloud() override;
     static engine::RefPtr<DarkCloud> create();
     // A missing skeleton or picture leaves that part empty (the engine logs the file).
     bool init() override;
@@ -64,7 +63,6 @@ public:
 
 private:
     void unlockPosition();
-    void unregister();
 
     GameManager* m_gameManager;
     TimeBar* m_timeBar = nullptr;

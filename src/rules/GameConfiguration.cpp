@@ -5,8 +5,6 @@
 
 namespace {
 
-GameConfiguration* g_configuration = nullptr;
-
 using rapidjson::Value;
 
 // Reads members into `out`; the first missing or mistyped key stops the read with a reason.
@@ -79,21 +77,6 @@ private:
 
 } // namespace
 
-GameConfiguration* GameConfiguration::getInstance() {
-    if (!g_configuration) {
-        g_configuration = new GameConfiguration();
-        g_configuration->retain();
-    }
-    return g_configuration;
-}
-
-void GameConfiguration::destroyInstance() {
-    if (g_configuration) {
-        g_configuration->release();
-        g_configuration = nullptr;
-    }
-}
-
 bool GameConfiguration::parse(const std::string& json) {
     rapidjson::Document doc;
     std::string why;
@@ -132,7 +115,8 @@ bool GameConfiguration::parse(const std::string& json) {
          r.number(*fever, "paper_point", inFever, f.points[PAPER]) &&
          r.number(*fever, "rock_n_roll_point", inFever, f.points[ROCK_N_ROLL]) &&
          r.number(*fever, "gage_duration", inFever, f.gageDuration) &&
-         r.number(*fever, "duration", inFever, f.duration) && r.number(*fever, "end_delay", inFever, f.endDelay);
+         r.number(*fever, "duration", inFever, f.duration) &&
+         r.number(*fever, "end_delay", inFever, f.endDelay);
 
     const Value* levels = ok ? r.array(doc, "levels", "") : nullptr;
     ok = ok && levels;
@@ -151,7 +135,8 @@ bool GameConfiguration::parse(const std::string& json) {
         info.increasePointPerHit = next.m_timeInfo.increasePointPerHit;
         ok = ok && r.optionalNumber(row, "increase_point_per_hit", where.c_str(), info.increasePointPerHit);
         info.increasePointPerFeverHit = info.increasePointPerHit;
-        ok = ok && r.optionalNumber(row, "increase_point_per_fever_hit", where.c_str(), info.increasePointPerFeverHit);
+        ok = ok && r.optionalNumber(row, "increase_point_per_fever_hit", where.c_str(),
+                                    info.increasePointPerFeverHit);
         info.feverGageRate = 1.f;
         ok = ok && r.optionalNumber(row, "fever_gage_rate", where.c_str(), info.feverGageRate);
         info.gageDuration = f.gageDuration;

@@ -5,6 +5,7 @@
 // the wrong type is refused as a whole (one log line) and the previous configuration stays.
 
 #include "engine/base/Ref.h"
+#include "engine/base/Singleton.h"
 #include "rules/TUKType.h"
 
 #include <map>
@@ -38,11 +39,10 @@ struct LevelInfo {
     int continuation = 0;
 };
 
-class GameConfiguration : public engine::Ref {
-public:
-    static GameConfiguration* getInstance();
-    static void destroyInstance();
+class GameConfiguration : public engine::Ref, public engine::Singleton<GameConfiguration> {
+    friend class engine::Singleton<GameConfiguration>;
 
+public:
     bool init() { return true; }
     // Replaces the whole configuration with the document's; false (and nothing changed) when the
     // document is refused.

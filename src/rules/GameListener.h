@@ -1,7 +1,8 @@
 #pragma once
 // What the game manager tells the objects of a run. Every handler does nothing by default;
 // rule and screen objects override the ones they react to. The game manager does not own its
-// listeners: a listener removes itself (in its node's exit) before it dies.
+// listeners: a listener removes itself (in its node's exit) before it dies; the run's nodes
+// derive from GameManagerListener (GameManager.h), which does that for them.
 
 #include "rules/GameConfiguration.h"
 #include "rules/GameMode.h"

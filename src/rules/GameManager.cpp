@@ -6,26 +6,8 @@
 
 #include <algorithm>
 #include <cassert>
-
-namespace {
-GameManager* g_gameManager = nullptr;
-} // namespace
-
-GameManager* GameManager::getInstance() {
-    if (!g_gameManager) {
-        g_gameManager = new GameManager();
-    }
-    return g_gameManager;
-}
-
-GameManager* GameManager::getInstanceIfExists() {
-    return g_gameManager;
-}
-
-void GameManager::destroyInstance() {
-    delete g_gameManager;
-    g_gameManager = nullptr;
-}
+#include <cstdint>
+#include <limits>
 
 GameManager::GameManager() : m_config(GameConfiguration::getInstance()) {}
 
@@ -55,7 +37,8 @@ bool GameManager::isContinuable() const {
 }
 
 int GameManager::getPlayCount() const {
-    return static_cast<int>(engine::Settings::getInstance()->getInt(kPlayCountKey, 0));
+    const std::int64_t stored = engine::Settings::getInstance()->getInt(kPlayCountKey, 0);
+    return static_cast<int>(std::clamp<std::int64_t>(stored, 0, std::numeric_limits<int>::max()));
 }
 
 void GameManager::addListener(GameListener* listener) {
@@ -93,7 +76,10 @@ void GameManager::onGameStart() {
         m_recordRunStart();
     }
     auto* settings = engine::Settings::getInstance();
-    settings->setInt(kPlayCountKey, getPlayCount() + 1);
+    // Saturates at the int range and never lowers a larger stored count.
+    if (settings->getInt(kPlayCountKey, 0) < std::numeric_limits<int>::max()) {
+        settings->setInt(kPlayCountKey, getPlayCount() + 1);
+    }
     (void)settings->flush();
     m_updateLocked = false;
     m_gamePaused = false;

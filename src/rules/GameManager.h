@@ -6,6 +6,8 @@
 // The fever timers run on the view's scheduler, so they pause and die with the play field.
 // Listeners are not owned: a listener must outlive its registration. The view is not owned either.
 
+#include "engine/base/SelfRemovingListener.h"
+#include "engine/base/Singleton.h"
 #include "rules/GameConfiguration.h"
 #include "rules/GameListener.h"
 #include "rules/GameMode.h"
@@ -18,16 +20,13 @@ namespace engine {
 class Node;
 }
 
-class GameManager final {
+class GameManager final : public engine::Singleton<GameManager> {
+    friend class engine::Singleton<GameManager>;
+
 public:
     static constexpr const char* kPlayCountKey = "PLAY_COUNT";
     static constexpr const char* kFeverEndKey = "GM_SCHEDULER_FEVER_END";
     static constexpr const char* kFeverEndAlertKey = "GM_SCHEDULER_FEVER_END_ALERT";
-
-    static GameManager* getInstance();
-    // Null when none exists: for listeners that unregister while the program shuts down.
-    static GameManager* getInstanceIfExists();
-    static void destroyInstance();
 
     void init();
     void reset();
@@ -119,3 +118,7 @@ private:
     RunStartRecorder m_recordRunStart;
     RunEndRecorder m_recordRunEnd;
 };
+
+// The base of the objects of a run that hear the game manager: they register with
+// startListening() and leave by themselves (stopListening() on exit, or when destroyed).
+using GameManagerListener = engine::SelfRemovingListener<GameManager, GameListener>;

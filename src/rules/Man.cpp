@@ -41,18 +41,6 @@ RefPtr<Man> Man::create(const Character& character) {
 
 Man::Man() : m_gameManager(GameManager::getInstance()) {}
 
-Man::~Man() {
-    // One that never entered a scene never exits, and must not stay registered either.
-    unregisterFromGameManager();
-}
-
-void Man::unregisterFromGameManager() {
-    // At shutdown the game manager may be gone before the scenes end.
-    if (GameManager* manager = GameManager::getInstanceIfExists()) {
-        manager->removeListener(this);
-    }
-}
-
 bool Man::init(const Character& character) {
     m_character = character;
     return init();
@@ -67,7 +55,7 @@ bool Man::init() {
     setAnchorPoint(Vec2(0.5f, 0.5f));
     setManPosition(LEFT);
     setFeverGageVisible(false);
-    m_gameManager->addListener(this);
+    startListening();
     return true;
 }
 
@@ -173,7 +161,7 @@ void Man::onExit() {
     if (CharacterManager* characters = CharacterManager::getInstanceIfExists()) {
         characters->removeListener(this);
     }
-    unregisterFromGameManager();
+    stopListening();
     Node::onExit();
 }
 

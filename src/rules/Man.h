@@ -15,7 +15,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Node.h"
 #include "player/Character.h"
-#include "rules/GameListener.h"
+#include "rules/GameManager.h"
 #include "rules/TUKRule.h"
 #include "rules/TUKType.h"
 
@@ -28,7 +28,7 @@ namespace zanfir {
 class ZFAnimationSprite;
 }
 
-class Man : public engine::Node, public GameListener {
+class Man : public engine::Node, public GameManagerListener {
 public:
     enum Position : int {
         LEFT = 0,
@@ -73,7 +73,6 @@ public:
     static engine::RefPtr<Man> create(const Character& character);
 
     Man();
-    ~Man() override;
     using engine::Node::init;
     bool init(const Character& character);
     bool init() override;
@@ -139,7 +138,6 @@ public:
     void onContinue() override;
 
 private:
-    void unregisterFromGameManager();
     void runContinueEffect();
 
     GameManager* m_gameManager;

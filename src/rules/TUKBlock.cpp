@@ -125,6 +125,6 @@ void TUKBlock::runDrawAnimation(bool left, std::function<void(int)> onStep) {
             }
         });
     if (engine::Node* parent = getParent()) {
-        parent->addChild(skeleton, getLocalZOrder());
+        parent->addChild(skeleton, kDrawAnimationZOrder);
     }
 }

@@ -12,6 +12,9 @@
 class TUKBlock : public engine::Sprite {
 public:
     static constexpr const char* kDrawAnimationFile = "anims/character_draw.json";
+    // The draw animation ("DRAW!" over the block) stands above the whole column: the blocks'
+    // z-orders are their rows, so at the block's own z-order the block above would cover it.
+    static constexpr int kDrawAnimationZOrder = 1000;
 
     // A block showing `type`; TUK_NONE gives a block without sign or picture.
     static engine::RefPtr<TUKBlock> create(TUKType type);

@@ -25,18 +25,6 @@ RefPtr<TUKBlockLayer> TUKBlockLayer::create() {
 
 TUKBlockLayer::TUKBlockLayer() : m_gameManager(GameManager::getInstance()) {}
 
-TUKBlockLayer::~TUKBlockLayer() {
-    // One that never entered a scene never exits, and must not stay registered either.
-    unregisterFromGameManager();
-}
-
-void TUKBlockLayer::unregisterFromGameManager() {
-    // At shutdown the game manager may be gone before the scenes end.
-    if (GameManager* manager = GameManager::getInstanceIfExists()) {
-        manager->removeListener(this);
-    }
-}
-
 bool TUKBlockLayer::init() {
     if (!Node::init()) {
         return false;
@@ -46,12 +34,12 @@ bool TUKBlockLayer::init() {
     setPosition(Vec2(width / 2.f, kLayerY));
     setContentSize(engine::Size(width, kLayerHeight));
     initBlocks();
-    m_gameManager->addListener(this);
+    startListening();
     return true;
 }
 
 void TUKBlockLayer::onExit() {
-    unregisterFromGameManager();
+    stopListening();
     Node::onExit();
 }
 

@@ -11,7 +11,7 @@
 
 #include "engine/actions/MoveActions.h"
 #include "engine/scene/Node.h"
-#include "rules/GameListener.h"
+#include "rules/GameManager.h"
 #include "rules/Man.h"
 #include "rules/TUKBlock.h"
 
@@ -20,7 +20,7 @@
 
 class GameManager;
 
-class TUKBlockLayer : public engine::Node, public GameListener {
+class TUKBlockLayer : public engine::Node, public GameManagerListener {
 public:
     static constexpr int kBlockCount = 11;
     // Blocks that are shown and fall after a hit; the rest wait above the screen, hidden.
@@ -35,7 +35,6 @@ public:
 
     static engine::RefPtr<TUKBlockLayer> create();
     TUKBlockLayer();
-    ~TUKBlockLayer() override;
 
     bool init() override;
     void onExit() override;
@@ -79,7 +78,6 @@ public:
 
 private:
     engine::MoveTo* fallOf(const TUKBlock* block);
-    void unregisterFromGameManager();
     void setAllFever();
 
     GameManager* m_gameManager;

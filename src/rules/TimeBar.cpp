@@ -4,10 +4,6 @@
 
 TimeBar::TimeBar() : m_gameManager(GameManager::getInstance()) {}
 
-TimeBar::~TimeBar() {
-    unregister();
-}
-
 engine::RefPtr<TimeBar> TimeBar::create() {
     return engine::createObject<TimeBar>();
 }
@@ -35,7 +31,7 @@ bool TimeBar::init() {
     addChild(m_gage);
 
     reset();
-    m_gameManager->addListener(this);
+    startListening();
     return true;
 }
 
@@ -47,15 +43,8 @@ void TimeBar::onEnter() {
 }
 
 void TimeBar::onExit() {
-    unregister();
+    stopListening();
     Sprite::onExit();
-}
-
-void TimeBar::unregister() {
-    // The game manager may already be gone when the scenes end at shutdown.
-    if (GameManager* manager = GameManager::getInstanceIfExists()) {
-        manager->removeListener(this);
-    }
 }
 
 float TimeBar::maxPoint() const {

@@ -9,13 +9,13 @@
 
 #include "engine/nodes/ProgressBar.h"
 #include "engine/nodes/Sprite.h"
-#include "rules/GameListener.h"
+#include "rules/GameManager.h"
 
 #include <functional>
 
 class GameManager;
 
-class TimeBar : public engine::Sprite, public GameListener {
+class TimeBar : public engine::Sprite, public GameManagerListener {
 public:
     static constexpr const char* kBackgroundPicture = "images/game/TUK_gage_timer_bg.png";
     static constexpr const char* kFillPicture = "images/game/TUK_gage_timer_yellow.png";
@@ -23,7 +23,6 @@ public:
     using TimeChangedListener = std::function<void(float timePoint, float ratio)>;
 
     TimeBar();
-    ~TimeBar() override;
     static engine::RefPtr<TimeBar> create();
     // A missing picture leaves the gauge without it (the engine logs the file): the run still
     // needs the clock, so the gauge keeps working undrawn.
@@ -60,7 +59,6 @@ public:
 
 private:
     float maxPoint() const;
-    void unregister();
 
     TimeChangedListener m_onTimeChangedListener;
     GameManager* m_gameManager;

@@ -1,6 +1,5 @@
 #include "screen/GameView.h"
 
-#include "app/SceneManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -63,22 +62,13 @@ RefPtr<engine::SkeletonAnimation> makeSkeleton(const char* file) {
 
 } // namespace
 
-RefPtr<GameView> GameView::create() {
-    return engine::createObject<GameView>();
+RefPtr<GameView> GameView::create(bool onGameScene) {
+    RefPtr<GameView> view(new GameView(onGameScene));
+    return view->init() ? view : nullptr;
 }
 
-GameView::GameView() : m_gameManager(GameManager::getInstance()) {}
-
-GameView::~GameView() {
-    // A view that never entered a scene never exits, and must not stay registered either.
-    unregisterFromGameManager();
-}
-
-void GameView::unregisterFromGameManager() {
-    if (GameManager* manager = GameManager::getInstanceIfExists()) {
-        manager->removeListener(this);
-    }
-}
+GameView::GameView(bool onGameScene)
+    : m_gameManager(GameManager::getInstance()), m_onGameScene(onGameScene) {}
 
 bool GameView::init() {
     if (!Node::init()) {
@@ -88,21 +78,21 @@ bool GameView::init() {
     setPosition(0.f, 0.f);
     setContentSize(windowSize());
     // Before the children, so that the view hears every event ahead of them.
-    m_gameManager->addListener(this);
+    startListening();
 
     initBg();
     initBlock();
     initMan();
-    if (SceneManager::isGameScene()) {
+    if (m_onGameScene) {
         initTUKButton();
         initTimeBar();
         initLabels();
     }
-    const bool complete = m_blockLayer && m_man &&
-                          (!SceneManager::isGameScene() || (m_buttonLayer && m_timeBar && m_darkCloud));
+    const bool complete =
+        m_blockLayer && m_man && (!m_onGameScene || (m_buttonLayer && m_timeBar && m_darkCloud));
     if (!complete) {
         engine::Log::error("game view: a part of the play field could not be made");
-        unregisterFromGameManager();
+        stopListening();
         return false;
     }
     return true;
@@ -116,7 +106,7 @@ void GameView::onEnterTransitionDidFinish() {
 }
 
 void GameView::onExit() {
-    unregisterFromGameManager();
+    stopListening();
     Node::onExit();
 }
 
@@ -135,7 +125,7 @@ void GameView::initBg() {
         cloud->setOpacity(0);
         addChild(cloud, -1, kCloudTag);
     }
-    if (SceneManager::isGameScene()) {
+    if (m_onGameScene) {
         m_darkCloud = DarkCloud::create();
         if (m_darkCloud) {
             addChild(m_darkCloud, -1);

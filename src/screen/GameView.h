@@ -6,7 +6,8 @@
 // and the game manager in a fixed order. It keeps the displayed score, schedules the tap hint,
 // plays the mode music and runs the boost sequence a gift grants at the start of a run.
 //
-// The scene manager makes one view per main and game scene and adds it behind everything else.
+// The scene manager makes one view per main and game scene and adds it behind everything else;
+// it says at creation whether the view is for the game scene (the view asks nothing above it).
 // The view registers with the game manager in init, before it makes its children (so it hears
 // every event before them), and unregisters when it leaves the scene. It owns its children.
 
@@ -14,7 +15,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/spine/SkeletonAnimation.h"
-#include "rules/GameListener.h"
+#include "rules/GameManager.h"
 #include "rules/TUKType.h"
 
 class DarkCloud;
@@ -25,7 +26,7 @@ class TUKBlock;
 class TUKBlockLayer;
 class TUKButtonLayer;
 
-class GameView : public engine::Node, public GameListener {
+class GameView : public engine::Node, public GameManagerListener {
 public:
     enum Tag : int {
         kBackgroundTag = 1,
@@ -67,9 +68,9 @@ public:
     static constexpr float kBoostHitInterval = 0.1f;
     static constexpr float kKnockBackStepDuration = 0.03f;
 
-    static engine::RefPtr<GameView> create();
-    GameView();
-    ~GameView() override;
+    // The full play field for the game scene, the backdrop only for the main scene.
+    static engine::RefPtr<GameView> create(bool onGameScene);
+    explicit GameView(bool onGameScene);
 
     bool init() override;
     void onEnterTransitionDidFinish() override;
@@ -82,6 +83,7 @@ public:
     void initTimeBar();
     void initLabels();
 
+    bool isOnGameScene() const { return m_onGameScene; }
     // Null on the main scene (the sign buttons, the gauge and the dark cloud exist only on the
     // game scene).
     TUKButtonLayer* getButtonLayer() const { return m_buttonLayer.get(); }
@@ -124,7 +126,6 @@ public:
     void onLastFeverBlockHit() override;
 
 private:
-    void unregisterFromGameManager();
     void setLabelText(int tag, const std::string& text);
     // One automatic hit of the boost: the sign that beats the lowest block, no score, no refill.
     void boostHitBlock();
@@ -132,6 +133,7 @@ private:
     engine::SkeletonAnimation* getSkeleton(int tag) const;
 
     GameManager* m_gameManager;
+    bool m_onGameScene;
     int m_score = 0;
     engine::RefPtr<TUKBlockLayer> m_blockLayer;
     engine::RefPtr<TUKButtonLayer> m_buttonLayer;

@@ -36,10 +36,6 @@ engine::Vec2 placeOf(const ButtonPlace& place, float winWidth) {
 
 } // namespace
 
-TUKButtonLayer::~TUKButtonLayer() {
-    unregister();
-}
-
 engine::RefPtr<TUKButtonLayer> TUKButtonLayer::create() {
     return engine::createObject<TUKButtonLayer>();
 }
@@ -55,21 +51,14 @@ bool TUKButtonLayer::init() {
         return false;
     }
     initTapHint();
-    GameManager::getInstance()->addListener(this);
+    startListening();
     switchButton(NORMAL);
     return true;
 }
 
 void TUKButtonLayer::onExit() {
-    unregister();
+    stopListening();
     Node::onExit();
-}
-
-void TUKButtonLayer::unregister() {
-    // The game manager may already be gone when the scenes end at shutdown.
-    if (GameManager* manager = GameManager::getInstanceIfExists()) {
-        manager->removeListener(this);
-    }
 }
 
 engine::Node* TUKButtonLayer::addContainer(GameMode mode) {

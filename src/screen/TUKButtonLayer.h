@@ -10,7 +10,7 @@
 
 #include "engine/scene/Node.h"
 #include "engine/spine/SkeletonAnimation.h"
-#include "rules/GameListener.h"
+#include "rules/GameManager.h"
 #include "rules/GameMode.h"
 #include "rules/TUKType.h"
 #include "screen/TUKButton.h"
@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-class TUKButtonLayer : public engine::Node, public GameListener {
+class TUKButtonLayer : public engine::Node, public GameManagerListener {
 public:
     static constexpr const char* kTouchLockedKey = "SCHEDULER_TOUCH_LOCKED";
     static constexpr const char* kTapHintFile = "anims/tap.json";
@@ -37,7 +37,6 @@ public:
     using FeverButtonClickListener = std::function<void(int)>;
 
     TUKButtonLayer() = default;
-    ~TUKButtonLayer() override;
     static engine::RefPtr<TUKButtonLayer> create();
     // False when a button cannot be made.
     bool init() override;
@@ -95,7 +94,6 @@ private:
     static std::string getTapHintAnimation(TUKType type);
     // Hidden, fully opaque and in the "clear" pose.
     static void resetTapHint(engine::SkeletonAnimation* hint);
-    void unregister();
 
     NormalButtonClickListener m_onNormalButtonClickListener;
     FeverButtonClickListener m_onFeverButtonClickListener;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 struct BadCase {
@@ -61,6 +63,14 @@ TEST(LaunchOptions, RefusesBadInputWithAMessage) {
         {{"--bot-miss", "1.5"}, "--bot-miss"},
         {{"--bot-draw", "nan"}, "--bot-draw"},
         {{"--bot-miss", "0.6", "--bot-draw", "0.6"}, "add up"},
+        {{"--bot-miss", "1"}, "--bot-miss 1 needs --bot-draw 0"},
+        {{"--assets", ""}, "--assets"},
+        {{"--assets", "/no/such/folder"}, "--assets"},
+        {{"--assets", "/etc/hostname"}, "--assets"},
+        {{"--screenshot", "/no/such/folder/out.png"}, "--screenshot"},
+        {{"--screenshot", "/tmp"}, "--screenshot"},
+        {{"--screenshot", "/etc/hostname/out.png"}, "--screenshot"},
+
         {{"--record", ""}, "--record"},
         {{"--record", "a.jsonl", "--replay", "b.jsonl"}, "cannot go together"},
         {{"--replay", "b.jsonl", "--seed", "4"}, "--seed cannot go with --replay"},
@@ -76,4 +86,42 @@ TEST(LaunchOptions, RefusesBadInputWithAMessage) {
     }
 }
 
+TEST(LaunchOptions, PathsAreCheckedAndTheDataFolderMadeAbsolute) {
+    LaunchOptions o;
+    std::string error;
+    ASSERT_TRUE(LaunchOptions::parse({"--data-dir", "d", "--assets", "/tmp", "--bot-miss", "1", "--bot-draw",
+                                      "0", "--screenshot", "/tmp/tuk-out.png"},
+                                     o, error))
+        << error;
+    EXPECT_EQ(o.dataDir, (std::filesystem::current_path() / "d").string());
+    EXPECT_EQ(o.assetsDir, "/tmp");
+    EXPECT_FLOAT_EQ(o.botMiss, 1.f);
+}
+
+TEST(LaunchOptions, ChoosesHowTheDesktopAdsAndGamesServiceBehave) {
+    LaunchOptions o;
+    std::string error;
+    ASSERT_TRUE(LaunchOptions::parse({}, o, error));
+    EXPECT_EQ(o.ads, "normal");
+    EXPECT_FALSE(o.signInFails);
+    ASSERT_TRUE(LaunchOptions::parse({"--ads", "no-fill", "--sign-in", "fail"}, o, error)) << error;
+    EXPECT_EQ(o.ads, "no-fill");
+    EXPECT_TRUE(o.signInFails);
+    ASSERT_TRUE(LaunchOptions::parse({"--ads", "unavailable", "--sign-in", "ok"}, o, error)) << error;
+    EXPECT_EQ(o.ads, "unavailable");
+    EXPECT_FALSE(o.signInFails);
+    EXPECT_FALSE(LaunchOptions::parse({"--ads", "sometimes"}, o, error));
+    EXPECT_NE(error.find("--ads"), std::string::npos) << error;
+    EXPECT_FALSE(LaunchOptions::parse({"--sign-in"}, o, error));
+    EXPECT_NE(error.find("needs a value"), std::string::npos) << error;
+}
+
 } // namespace
+
+TEST(LaunchOptions, HelpListsTheControls) {
+    const std::string usage = LaunchOptions::usage();
+    for (const char* control :
+         {"Left or A", "Down or S", "Right or D", "Escape", "F11", "gamepad", "mouse"}) {
+        EXPECT_NE(usage.find(control), std::string::npos) << control;
+    }
+}

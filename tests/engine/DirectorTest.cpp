@@ -203,25 +203,52 @@ TEST_F(DirectorTest, AStoppedLoopAdvancesNothing) {
 struct WindowCase {
     engine::Size design, frame;
     Vec2 pixel, point;
+    bool inside;
 };
 
-TEST_F(DirectorTest, TheDesignAreaIsStretchedExactlyOverTheWindow) {
+TEST_F(DirectorTest, TheDesignAreaFitsTheWindowWithItsAspectKept) {
     const WindowCase cases[] = {
-        {{720.f, 1280.f}, {1080.f, 1920.f}, {0.f, 0.f}, {0.f, 1280.f}},
-        {{720.f, 1280.f}, {1080.f, 1920.f}, {1080.f, 1920.f}, {720.f, 0.f}},
-        {{720.f, 1280.f}, {1080.f, 1920.f}, {540.f, 480.f}, {360.f, 960.f}},
-        {{720.f, 1280.f}, {1440.f, 1280.f}, {720.f, 640.f}, {360.f, 640.f}}, // each axis on its own
-        {{960.f, 1280.f}, {480.f, 640.f}, {240.f, 160.f}, {480.f, 960.f}},
+        {{720.f, 1280.f}, {1080.f, 1920.f}, {0.f, 0.f}, {0.f, 1280.f}, true},
+        {{720.f, 1280.f}, {1080.f, 1920.f}, {1080.f, 1920.f}, {720.f, 0.f}, true},
+        {{720.f, 1280.f}, {1080.f, 1920.f}, {540.f, 480.f}, {360.f, 960.f}, true},
+        // Too wide: bars left and right, 360 pixels each.
+        {{720.f, 1280.f}, {1440.f, 1280.f}, {720.f, 640.f}, {360.f, 640.f}, true},
+        {{720.f, 1280.f}, {1440.f, 1280.f}, {360.f, 0.f}, {0.f, 1280.f}, true},
+        {{720.f, 1280.f}, {1440.f, 1280.f}, {359.f, 640.f}, {-1.f, 640.f}, false},
+        {{720.f, 1280.f}, {1440.f, 1280.f}, {1081.f, 640.f}, {721.f, 640.f}, false},
+        // Too tall: bars above and below, 320 pixels each.
+        {{720.f, 1280.f}, {720.f, 1920.f}, {360.f, 320.f}, {360.f, 1280.f}, true},
+        {{720.f, 1280.f}, {720.f, 1920.f}, {360.f, 1600.f}, {360.f, 0.f}, true},
+        {{720.f, 1280.f}, {720.f, 1920.f}, {360.f, 100.f}, {360.f, 1500.f}, false},
+        {{960.f, 1280.f}, {480.f, 640.f}, {240.f, 160.f}, {480.f, 960.f}, true},
+        // A pad design area on a 9:16 window: 450 x 600 pixels, centred 100 pixels down.
+        {{960.f, 1280.f}, {450.f, 800.f}, {225.f, 400.f}, {480.f, 640.f}, true},
+        {{960.f, 1280.f}, {450.f, 800.f}, {225.f, 50.f}, {480.f, 1386.6667f}, false},
     };
     for (const auto& c : cases) {
         director->setDesignResolutionSize(c.design.width, c.design.height);
         director->setFrameSize(c.frame);
         const Vec2 p = director->convertWindowToDesign(c.pixel);
-        EXPECT_FLOAT_EQ(p.x, c.point.x);
-        EXPECT_FLOAT_EQ(p.y, c.point.y);
+        EXPECT_NEAR(p.x, c.point.x, 1e-3f) << c.frame.width << "x" << c.frame.height;
+        EXPECT_NEAR(p.y, c.point.y, 1e-3f) << c.frame.width << "x" << c.frame.height;
+        EXPECT_EQ(director->isInDesignArea(c.pixel), c.inside) << c.pixel.x << "," << c.pixel.y;
+        // And back: the design point lands on the pixel it came from.
+        const Vec2 back = director->getDesignFit().toWindow(p);
+        EXPECT_NEAR(back.x, c.pixel.x, 1e-3f);
+        EXPECT_NEAR(back.y, c.pixel.y, 1e-3f);
+        const Vec2 scale = director->getDesignToWindowScale();
+        EXPECT_FLOAT_EQ(scale.x, scale.y) << "one scale on both axes";
     }
     EXPECT_EQ(Scene::create()->getContentSize(), engine::Size(960.f, 1280.f))
         << "a scene covers the design area";
+}
+
+TEST_F(DirectorTest, TheScreenIsTheFirstWindowSize) {
+    director->setFrameSize(engine::Size(450.f, 800.f));
+    director->setFrameSize(engine::Size(600.f, 800.f));
+    director->setFrameSize(engine::Size(0.f, 800.f)); // ignored
+    EXPECT_EQ(director->getFrameSize(), engine::Size(600.f, 800.f));
+    EXPECT_EQ(director->getScreenSize(), engine::Size(450.f, 800.f));
 }
 
 TEST_F(DirectorTest, TheInputSeamSeesEachFramesEventsAndMayReplaceThem) {

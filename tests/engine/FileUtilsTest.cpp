@@ -1,6 +1,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/base/Log.h"
 
+#include "support/TempDataDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,9 +22,7 @@ class FileUtilsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         FileUtils::destroyInstance();
-        char pattern[] = "/tmp/tuk-fileutils-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_root = pattern;
+        m_root = m_temp.path();
         m_assets = m_root + "/assets";
         m_data = m_root + "/data/";
         m_extra = m_root + "/extra";
@@ -32,11 +32,7 @@ protected:
         fu()->setAssetsRoot(m_assets);
         fu()->setWritablePath(m_data);
     }
-    void TearDown() override {
-        FileUtils::destroyInstance();
-        std::error_code ec;
-        fs::remove_all(m_root, ec);
-    }
+    void TearDown() override { FileUtils::destroyInstance(); }
 
     static FileUtils* fu() { return FileUtils::getInstance(); }
 
@@ -49,6 +45,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
+    tuk_test::TempDataDir m_temp{"tuk-fileutils"};
     std::string m_root, m_assets, m_data, m_extra;
 };
 

@@ -4,6 +4,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/FixedClockSource.h"
 
+#include "support/TempDataDir.h"
+
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
@@ -29,9 +31,7 @@ class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Settings::destroyInstance();
-        char pattern[] = "/tmp/tuk-settings-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = std::string(pattern) + "/";
+        m_dir = m_temp.path() + "/";
         engine::FileUtils::getInstance()->setWritablePath(m_dir);
         m_clock->setLocalTime(2024, 3, 5, 14, 7, 9);
         m_file = m_dir + Settings::kFileName;
@@ -40,8 +40,6 @@ protected:
     void TearDown() override {
         Settings::destroyInstance();
         engine::FileUtils::destroyInstance();
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
     }
 
     // Drops the instance (writing what is pending) and loads the file again.
@@ -83,6 +81,7 @@ protected:
 
     std::shared_ptr<engine::FixedClockSource> m_clock = std::make_shared<engine::FixedClockSource>();
     engine::Clock::ScopedSource m_clockScope{m_clock};
+    tuk_test::TempDataDir m_temp{"tuk-settings"};
     std::string m_dir, m_file, m_aside;
 };
 
@@ -223,6 +222,23 @@ TEST_F(SettingsTest, NonFiniteDoublesAreRefused) {
     EXPECT_EQ(settings->getDouble("t"), 1.25);
     EXPECT_TRUE(settings->flush()); // the store stays writable
     EXPECT_EQ(restart()->getDouble("t"), 1.25);
+}
+
+// Odd numbers in the file (a subnormal underflow, hundreds of leading zeros) read as their nearest
+// double and are written back as a whole document: nothing else in the file is lost.
+TEST_F(SettingsTest, OddStoredNumbersKeepTheRestOfTheFile) {
+    put(m_file, "{\"X\": 1e-324, \"Y\": 0." + std::string(400, '0') + "1, \"PLAY_COUNT\": 42}");
+    for (int launch = 0; launch < 3; ++launch) {
+        engine::LogCapture log;
+        Settings* settings = restart();
+        EXPECT_EQ(settings->getInt("PLAY_COUNT"), 42) << launch;
+        EXPECT_EQ(settings->getDouble("X", -1.0), 0.0) << launch;
+        EXPECT_EQ(settings->getDouble("Y", -1.0), 0.0) << launch;
+        EXPECT_EQ(log.problemCount(), 0u) << launch;
+        settings->setInt("launch", launch);
+        ASSERT_TRUE(settings->flush());
+        EXPECT_TRUE(fs::exists(m_file));
+    }
 }
 
 TEST_F(SettingsTest, UnflushedChangesAreWrittenWhenTheStoreCloses) {

@@ -206,6 +206,44 @@ TEST_F(SkeletonDataTest, SkipsUnsupportedPartsWithALogLine) {
     EXPECT_EQ(data->findAnimation("a")->getBoneTimelines().size(), 1u);
 }
 
+// A skipped skin takes its attachments with it (one line for the skin, none per attachment a key
+// names), and keys in skipped timelines still set how long the animation lasts.
+TEST_F(SkeletonDataTest, SkippedSkinsAndTimelinesStayQuietAndKeepTheDuration) {
+    auto atlas = Atlas::createFromFile(kAtlas);
+    ASSERT_TRUE(atlas);
+    const std::string json = R"({
+        "skeleton": {"spine": "4.1.24"},
+        "bones": [{"name": "root"}],
+        "slots": [{"name": "t", "bone": "root", "attachment": "body"}],
+        "skins": [
+            {"name": "default", "attachments": {"t": {"body": {"width": 8, "height": 4}}}},
+            {"name": "red", "attachments": {"t": {"red1": {}, "red2": {}, "red3": {}}}}
+        ],
+        "animations": {
+            "deformed": {
+                "bones": {"root": {"rotate": [{"value": 10}, {"time": 0.5, "value": 20}]}},
+                "deform": {"red": {"t": {"red1": [{"time": 0.2}, {"time": 1.25, "vertices": [1, 2]}]}}}
+            },
+            "sheared": {
+                "bones": {"root": {"rotate": [{"time": 0.1, "value": 1}], "shear": [{"time": 0.75, "x": 3}]}},
+                "slots": {"t": {"attachment": [{"name": "red1"}, {"time": 0.2, "name": "red2"},
+                                               {"time": 0.3, "name": "red3"}],
+                                "alpha": [{"time": 0.9, "value": 0.5}]}}
+            }
+        }
+    })";
+    LogCapture log;
+    auto data = SkeletonData::createFromJson(json, atlas.get(), "case.json");
+    ASSERT_TRUE(data);
+    EXPECT_EQ(log.problemCount(), 4u) << "skin, deform, shear and alpha: one line each";
+    EXPECT_TRUE(log.contains("unsupported skin 'red' in case.json"));
+    EXPECT_FALSE(log.contains("red1"));
+    ASSERT_TRUE(data->findAnimation("deformed"));
+    EXPECT_FLOAT_EQ(data->findAnimation("deformed")->getDuration(), 1.25f);
+    ASSERT_TRUE(data->findAnimation("sheared"));
+    EXPECT_FLOAT_EQ(data->findAnimation("sheared")->getDuration(), 0.9f);
+}
+
 TEST_F(SkeletonDataTest, CacheSharesOneSkeletonPerFile) {
     EXPECT_EQ(SkeletonCache::atlasFileFor("anims/tap.json"), "anims/tap.atlas");
     auto* cache = SkeletonCache::getInstance();

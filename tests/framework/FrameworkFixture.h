@@ -1,7 +1,7 @@
 #pragma once
 // Shared fixture of the framework tests: a fresh data folder for the stored settings, a clock
-// fixed at a known local time (UTC+9 unless a test changes it), and every singleton the
-// framework touches destroyed afterwards.
+// fixed at a known local time (UTC+9 unless a test changes it), and every singleton ended
+// afterwards (support/).
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
@@ -13,10 +13,11 @@
 #include "framework/ZFAudioEngine.h"
 #include "framework/ZFDirector.h"
 
+#include "support/SingletonTeardown.h"
+#include "support/TempDataDir.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -25,21 +26,14 @@ namespace tuk_test {
 class FrameworkFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tuk-framework-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = std::string(pattern) + "/";
+        m_data = std::make_unique<TempDataDir>("tuk-framework");
+        m_dir = m_data->path() + "/";
         engine::FileUtils::getInstance()->setWritablePath(m_dir);
         m_clock->setLocalTime(2024, 3, 5, 14, 7, 9);
     }
     void TearDown() override {
-        zanfir::ZFDirector::end();
-        engine::AudioEngine::destroyInstance();
-        engine::Director::destroyInstance();
-        engine::Settings::destroyInstance();
-        engine::FileUtils::destroyInstance();
-        engine::Device::setBackend(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
+        endFrameworkSingletons();
+        m_data.reset();
     }
 
     // The process starting again: singletons gone, the stored settings read back from disk.
@@ -60,6 +54,7 @@ protected:
     engine::FixedClockSource& clock() { return *m_clock; }
 
 private:
+    std::unique_ptr<TempDataDir> m_data;
     std::string m_dir;
     std::shared_ptr<engine::FixedClockSource> m_clock =
         std::make_shared<engine::FixedClockSource>(0, 9 * 3600);

@@ -9,6 +9,8 @@
 
 #include <rapidjson/document.h>
 
+#include <climits>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 
@@ -92,6 +94,29 @@ TEST_F(ZFDirectorTest, StoredTimesThatAreNotNumbersReadAsZero) {
     EXPECT_EQ(ZFDirector::getFirstRunTime(), 0);
 }
 
+// The launch count saturates and never goes backwards; a stored count beyond the int range reads
+// as the nearest int, a negative one as nothing.
+TEST_F(ZFDirectorTest, RunCountSaturatesAndReadsOutOfRangeValuesAsTheNearest) {
+    const struct {
+        std::int64_t stored;
+        std::int64_t storedAfterLaunch;
+        int read;
+    } cases[] = {
+        {INT64_MAX, INT64_MAX, INT_MAX},
+        {INT64_MAX - 1, INT64_MAX, INT_MAX},
+        {4294967296, 4294967297, INT_MAX},
+        {INT_MAX, std::int64_t{INT_MAX} + 1, INT_MAX},
+        {-5, 1, 1},
+    };
+    for (const auto& c : cases) {
+        restartProcess();
+        Settings::getInstance()->setInt(ZFDirector::kRunCountKey, c.stored);
+        ZFDirector::init();
+        EXPECT_EQ(Settings::getInstance()->getInt(ZFDirector::kRunCountKey), c.storedAfterLaunch) << c.stored;
+        EXPECT_EQ(ZFDirector::getRunCount(), c.read) << c.stored;
+    }
+}
+
 TEST_F(ZFDirectorTest, ScreenShapeIsWhicheverDesignRatioIsCloser) {
     struct Case {
         float width;
@@ -104,17 +129,32 @@ TEST_F(ZFDirectorTest, ScreenShapeIsWhicheverDesignRatioIsCloser) {
         {2048.f, 1536.f, false, true}, {1536.f, 2048.f, false, true}, {1280.f, 960.f, false, true},
         {1000.f, 1000.f, false, true}, {1400.f, 900.f, false, false}, // 14:9 lies exactly halfway
     };
+    // Each case is a launch: the screen is the first window size the director is given.
     for (const Case& c : cases) {
+        engine::Director::destroyInstance();
         engine::Director::getInstance()->setFrameSize({c.width, c.height});
         EXPECT_GE(ZFDirector::getScreenRatio(), 1.f);
         EXPECT_EQ(ZFDirector::isPhoneResolution(), c.phone) << c.width << "x" << c.height;
         EXPECT_EQ(ZFDirector::isPadResolution(), c.pad) << c.width << "x" << c.height;
     }
+    engine::Director::destroyInstance();
     engine::Director::getInstance()->setFrameSize({1080.f, 2160.f});
     const float portrait = ZFDirector::getScreenRatio();
+    engine::Director::destroyInstance();
     engine::Director::getInstance()->setFrameSize({2160.f, 1080.f});
     EXPECT_FLOAT_EQ(ZFDirector::getScreenRatio(), portrait);
     EXPECT_FLOAT_EQ(portrait, 2.f);
+}
+
+TEST_F(ZFDirectorTest, PhoneOrPadIsDecidedOnceAtLaunch) {
+    engine::Director::destroyInstance();
+    engine::Director::getInstance()->setFrameSize({450.f, 800.f}); // launched 9:16
+    EXPECT_FALSE(ZFDirector::isPadResolution());
+    engine::Director::getInstance()->setFrameSize({600.f, 800.f}); // resized to 3:4
+    EXPECT_FALSE(ZFDirector::isPadResolution());
+    EXPECT_TRUE(ZFDirector::isPhoneResolution());
+    engine::Director::getInstance()->setFrameSize({450.f, 800.f});
+    EXPECT_FALSE(ZFDirector::isPadResolution());
 }
 
 TEST_F(ZFDirectorTest, IPadOnlyWhenThePlatformSaysSo) {

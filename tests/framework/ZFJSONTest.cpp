@@ -50,3 +50,13 @@ TEST(ZFJSONTest, ParseLeavesErrorsToTheCaller) {
     rapidjson::Value copy = ZFJSON::value(text, doc.GetAllocator());
     EXPECT_EQ(std::string(copy.GetString(), copy.GetStringLength()), text);
 }
+
+// A hostile text must neither exhaust the stack nor read outside the text or its number tables.
+TEST(ZFJSONTest, HostileTextsAreRefusedOrReadSafely) {
+    EXPECT_TRUE(ZFJSON::parse(std::string(100000, '[')).HasParseError());
+    EXPECT_FALSE(ZFJSON::parse(std::string(100000, '[') + std::string(100000, ']')).HasParseError());
+    const rapidjson::Document tiny = ZFJSON::parse("[0." + std::string(700, '0') + "1]");
+    ASSERT_FALSE(tiny.HasParseError());
+    EXPECT_EQ(tiny[0].GetDouble(), 0.0);
+    EXPECT_TRUE(ZFJSON::parse("[\"\xF0\x9F").HasParseError());
+}

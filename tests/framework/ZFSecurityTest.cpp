@@ -5,6 +5,8 @@
 #include "engine/platform/JavaCalls.h"
 #include "engine/platform/Settings.h"
 
+#include "support/TempDataDir.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,9 +29,7 @@ const std::string kKey = "zf-security-test-key-0123456789a"; // 32 characters; n
 class ZFSecurityTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tuk-zfsecurity-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = std::string(pattern) + "/";
+        m_dir = m_temp.path() + "/";
         engine::FileUtils::getInstance()->setWritablePath(m_dir);
         ASSERT_TRUE(
             JavaCalls::registerStatic(ZFSecurity::kClassPath, "encryptAES256", ZFSecurity::kSignature,
@@ -42,8 +42,6 @@ protected:
         JavaCalls::clear();
         engine::Settings::destroyInstance();
         engine::FileUtils::destroyInstance();
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
     }
 
     JavaValue answer(const std::string& what, const JavaArgs& args, int direction) {
@@ -58,6 +56,7 @@ protected:
     }
 
     std::vector<std::string> m_calls;
+    tuk_test::TempDataDir m_temp{"tuk-zfsecurity"};
     std::string m_dir;
 };
 

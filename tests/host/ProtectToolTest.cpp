@@ -1,6 +1,8 @@
 #include "host/AssetKey.h"
 #include "host/Security.h"
 
+#include "support/TempDataDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -28,15 +30,7 @@ void writeFile(const fs::path& path, const std::string& contents) {
 
 class ProtectToolTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tuk-protect-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
-    }
+    void SetUp() override { m_dir = m_temp.path(); }
 
     fs::path file(const std::string& name) const { return m_dir / name; }
 
@@ -49,6 +43,7 @@ protected:
     }
     std::string quoted(const std::string& name) const { return "'" + file(name).string() + "'"; }
 
+    tuk_test::TempDataDir m_temp{"tuk-protect"};
     fs::path m_dir;
 };
 

@@ -335,3 +335,36 @@ TEST_F(PackageDBTest, JsonTestSuiteTextsAsStoredRecordsAreKeptAside) {
         EXPECT_EQ(log.lines().size(), 1u) << name;
     }
 }
+
+// A record listing an id the package does not have (after a catalogue update) keeps it, but it
+// does not count towards the package: its last character still unlocks.
+TEST_F(PackageDBTest, UnknownStoredIdsDoNotCountTowardsThePackage) {
+    const std::string stored = R"({"best_score":0,"total_score":0,"game_play":10,"game_over":10,)"
+                               R"("daily_login":0,"fever":0,"view_ads":[],)"
+                               R"("unlock_characters":["hero","rookie","retired"]})";
+    settings()->setString(PackageDB::recordKey("starter"), testEncipher(stored, player_test::kAssetKey));
+    engine::RefPtr<PackageDB> starter = record("starter");
+    EXPECT_FALSE(starter->isPackageUnlocked());
+    EXPECT_EQ(ids(starter->getLockedCharacters()), (Strings{"veteran"}));
+
+    std::vector<std::string> unlocked;
+    starter->submit([&](const std::vector<Character>& c) { unlocked = ids(c); }, PackageDB::GAME_PLAY, 10,
+                    "");
+    EXPECT_EQ(unlocked, (Strings{"veteran"}));
+    EXPECT_TRUE(starter->isPackageUnlocked());
+    EXPECT_NE(starter->toJson().find(R"("unlock_characters":["hero","rookie","retired","veteran"])"),
+              std::string::npos)
+        << starter->toJson();
+}
+
+// A stored record of another kind than text is kept under the backup key (as its JSON text) with
+// one line before the package starts afresh.
+TEST_F(PackageDBTest, ARecordThatIsNotTextIsKeptAsideFirst) {
+    settings()->setInt(PackageDB::recordKey("starter"), 12345);
+    engine::LogCapture log;
+    engine::RefPtr<PackageDB> starter = record("starter");
+    EXPECT_EQ(settings()->getString(PackageDB::backupKey("starter")), "12345");
+    EXPECT_EQ(log.problemCount(), 1u);
+    EXPECT_TRUE(log.contains(PackageDB::backupKey("starter")));
+    EXPECT_EQ(storedRecord("starter"), kFreshStarterRecord);
+}

@@ -3,16 +3,19 @@
 // assets, and a reversible stand-in for the Java side's text protection, so stored records
 // really go through encipher -> settings -> decipher.
 
+#include "app/AppDelegate.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JavaCalls.h"
 #include "engine/platform/Settings.h"
 #include "framework/ZFSecurity.h"
 #include "player/CharacterManager.h"
 
+#include "support/TempDataDir.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace player_test {
@@ -101,23 +104,17 @@ inline const char* const kFreshStarterRecord =
 class PlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CharacterManager::destroyInstance();
-        engine::Settings::destroyInstance();
-        char pattern[] = "/tmp/tuk-player-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = std::string(pattern) + "/";
+        AppDelegate::destroySingletons();
+        m_data = std::make_unique<tuk_test::TempDataDir>("tuk-player");
+        m_dir = m_data->path() + "/";
         engine::FileUtils* files = engine::FileUtils::getInstance();
         files->setWritablePath(m_dir);
         files->setAssetsRoot(TUK_TEST_DATA_DIR);
         registerTestCipher();
     }
     void TearDown() override {
-        CharacterManager::destroyInstance();
-        engine::Settings::destroyInstance();
-        engine::FileUtils::destroyInstance();
-        engine::JavaCalls::clear();
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
+        AppDelegate::destroySingletons();
+        m_data.reset();
     }
 
     static engine::Settings* settings() { return engine::Settings::getInstance(); }
@@ -145,6 +142,7 @@ protected:
         ASSERT_TRUE(settings()->flush());
     }
 
+    std::unique_ptr<tuk_test::TempDataDir> m_data;
     std::string m_dir;
 };
 

@@ -415,7 +415,10 @@ TEST_F(BlockLayerTest, TheDrawAnimationStandsInForTheBlock) {
     ASSERT_NE(skeleton, nullptr);
     EXPECT_EQ(skeleton->getAnchorPoint(), Vec2(0.f, 0.f));
     EXPECT_EQ(skeleton->getPosition(), block->getPosition());
-    EXPECT_EQ(skeleton->getLocalZOrder(), block->getLocalZOrder());
+    // "DRAW!" rises above the block: it is drawn over every block of the column.
+    for (const RefPtr<TUKBlock>& each : layer->getBlocks()) {
+        EXPECT_GT(skeleton->getLocalZOrder(), each->getLocalZOrder());
+    }
     ASSERT_NE(skeleton->getCurrent(0), nullptr);
     EXPECT_EQ(skeleton->getCurrent(0)->getAnimationName(), "draw_right_scissors");
 

@@ -2,8 +2,9 @@
 // The common ground of the column and fighter tests: a running scene on a fresh director, the
 // fixture assets of data/column, a seeded shared random generator, stored settings in a
 // temporary folder, a configuration with one level, and a sound device that records what
-// plays. Every singleton the rules touch is destroyed again after each test.
+// plays. Every singleton is ended again after each test (the application's shutdown).
 
+#include "app/AppDelegate.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
@@ -19,9 +20,10 @@
 #include "rules/GameListener.h"
 #include "rules/GameManager.h"
 
+#include "support/TempDataDir.h"
+
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,16 +74,10 @@ protected:
     static constexpr float kFrame = 1.f / 60.f;
 
     void SetUp() override {
-        namespace fs = std::filesystem;
-        m_dataDir =
-            fs::temp_directory_path() /
-            ("tuk_column_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(m_dataDir);
-        fs::create_directories(m_dataDir);
+        m_data = std::make_unique<tuk_test::TempDataDir>("tuk-column");
         engine::FileUtils* files = engine::FileUtils::getInstance();
-        m_oldRoot = files->getAssetsRoot();
         files->setAssetsRoot(std::string(TUK_TEST_DATA_DIR) + "/column");
-        files->setWritablePath(m_dataDir.string());
+        files->setWritablePath(m_data->path());
         engine::Random::getInstance()->seed(20240601);
         engine::AudioEngine::getInstance()->setDevice(std::make_unique<RecordingAudioDevice>(&m_played));
         // Recorded sounds never end.
@@ -105,18 +101,8 @@ protected:
     void TearDown() override {
         GameManager::getInstance()->removeListener(&m_events);
         m_scene = nullptr;
-        engine::Director::destroyInstance();
-        GameManager::destroyInstance();
-        GameConfiguration::destroyInstance();
-        CharacterManager::destroyInstance();
-        zanfir::ZFAudioEngine::destroyInstance();
-        engine::AudioEngine::destroyInstance();
-        engine::Settings::destroyInstance();
-        engine::SkeletonCache::destroyInstance();
-        engine::TextureCache::destroyInstance();
-        engine::Random::destroyInstance();
-        engine::FileUtils::getInstance()->setAssetsRoot(m_oldRoot);
-        std::filesystem::remove_all(m_dataDir);
+        AppDelegate::destroySingletons();
+        m_data.reset();
     }
 
     // Makes the configuration's only level (and the game manager's current one) this row.
@@ -159,8 +145,7 @@ protected:
     EventCounter m_events;
 
 private:
-    std::filesystem::path m_dataDir;
-    std::string m_oldRoot;
+    std::unique_ptr<tuk_test::TempDataDir> m_data;
     engine::RefPtr<engine::Scene> m_scene;
 };
 

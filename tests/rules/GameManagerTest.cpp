@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <climits>
+#include <cstdint>
 #include <fstream>
 #include <memory>
 
@@ -335,6 +337,28 @@ TEST_F(GameManagerTest, PlayCountGrowsPerStartAndIsKept) {
     EXPECT_EQ(stored["PLAY_COUNT"].GetInt(), 3);
     engine::Settings::destroyInstance();
     EXPECT_EQ(manager()->getPlayCount(), 3);
+}
+
+// The play count saturates at the int range, never goes backwards, and reads a stored value
+// beyond that range as the nearest int.
+TEST_F(GameManagerTest, PlayCountSaturatesAndNeverGoesBackwards) {
+    const struct {
+        std::int64_t stored;
+        std::int64_t storedAfterStart;
+        int read;
+    } cases[] = {
+        {INT_MAX, INT_MAX, INT_MAX},
+        {INT_MAX - 1, INT_MAX, INT_MAX},
+        {4294967296, 4294967296, INT_MAX},
+        {-3, 1, 1},
+    };
+    for (const auto& c : cases) {
+        engine::Settings::getInstance()->setInt(GameManager::kPlayCountKey, c.stored);
+        manager()->onGameStart();
+        EXPECT_EQ(engine::Settings::getInstance()->getInt(GameManager::kPlayCountKey), c.storedAfterStart)
+            << c.stored;
+        EXPECT_EQ(manager()->getPlayCount(), c.read) << c.stored;
+    }
 }
 
 TEST_F(GameManagerTest, ListenersAreUniqueOrderedAndWalkedOverASnapshot) {

@@ -102,7 +102,6 @@ protected:
         }
         return out;
     }
-
 };
 
 } // namespace rules_test

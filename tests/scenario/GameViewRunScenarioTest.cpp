@@ -321,3 +321,46 @@ TEST_F(RunScenario, ALevelChangeShowsItsBannerOnce) {
 }
 
 } // namespace
+
+// Playing again replaces the play field in the middle of the frame's input: whatever else the
+// frame holds (a second key, a key after a tap, input queued in the background) must neither
+// reach the old field nor press anything on the next run.
+TEST_F(RunScenario, InputInTheFrameThatPlaysAgainReachesNothing) {
+    const struct {
+        const char* name;
+        bool tap;
+        KeyCode again;
+    } cases[] = {{"enter then a key", false, KeyCode::Enter},
+                 {"space then a key", false, KeyCode::Space},
+                 {"tap then a key", true, KeyCode::Enter}};
+    for (const auto& c : cases) {
+        restartRun();
+        press(button(signFor(LOSE)));
+        stepFrames(framesFor(DevRunScene::kGameOverDelay) + 2);
+        ASSERT_TRUE(game()->isGameOver()) << c.name;
+        DevRunScene* over = run();
+        const engine::Vec2 centre(360.f, 640.f);
+        const bool tap = c.tap;
+        const KeyCode again = c.again;
+        engine::Director::getInstance()->queueInput([tap, again, centre](engine::EventDispatcher& d) {
+            if (tap) {
+                d.touchBegan(3, centre);
+                d.touchEnded(3, centre);
+            } else {
+                d.keyPressed(again);
+                d.keyReleased(again);
+            }
+            for (KeyCode key : {KeyCode::Left, KeyCode::Down, KeyCode::Right}) {
+                d.keyPressed(key);
+                d.keyReleased(key);
+            }
+        });
+        stepFrames(framesFor(SceneManager::REPLACE_DURATION_GAME) + 3);
+        ASSERT_NE(run(), over) << c.name << ": no new run";
+        EXPECT_FALSE(game()->isGameOver()) << c.name;
+        EXPECT_FALSE(game()->isPreGameOver()) << c.name;
+        EXPECT_EQ(game()->getScore(), 0) << c.name;
+        EXPECT_EQ(game()->getDrawCount(), 0) << c.name;
+        EXPECT_FALSE(gauge()->isStarted()) << c.name;
+    }
+}

@@ -4,9 +4,10 @@
 // generator and stored settings in a temporary folder. Presses are touches injected at the
 // buttons' places on screen through the director's input queue, as a backend delivers them.
 
-#include "app/DevAppDelegate.h"
-#include "app/DevRunScene.h"
+#include "app/AppDelegate.h"
 #include "app/SceneManager.h"
+#include "app/dev/DevAppDelegate.h"
+#include "app/dev/DevRunScene.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Device.h"
@@ -26,6 +27,8 @@
 #include "screen/GameView.h"
 #include "screen/TUKButtonLayer.h"
 
+#include "support/GameWorldTest.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -37,36 +40,33 @@ namespace scenario {
 
 constexpr std::uint64_t kSeed = 20240611;
 
-class RunScenario : public ::testing::Test {
+class RunScenario : public GameWorldTest {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tuk-run-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
+        GameWorldTest::SetUp();
+        prepareProcess();
+    }
+
+    // What the program's entry sets up before the delegate launches.
+    void prepareProcess() {
         engine::FileUtils* files = engine::FileUtils::getInstance();
         files->setAssetsRoot(TUK_ASSETS_DIR);
         files->setSearchPaths({TUK_PROTECTED_ASSETS_DIR});
         files->setWritablePath(m_dir + "/data");
         engine::Random::getInstance()->seed(kSeed);
-        engine::Device::setBackend(nullptr);
         ASSERT_TRUE(host::registerSecurity());
+    }
+    // The program quits (every singleton ends; the stored settings stay on disk) and starts again
+    // with a run.
+    void restartRun(int boost = 0) {
+        m_app.reset();
+        prepareProcess();
+        startRun(boost);
     }
 
     void TearDown() override {
-        // The scenes end first, so that their nodes leave the managers while those exist.
-        engine::Director::destroyInstance();
-        m_app.reset();
-        engine::TextureCache::destroyInstance();
-        engine::SkeletonCache::destroyInstance();
-        engine::FontCache::destroyInstance();
-        engine::AudioEngine::destroyInstance();
-        engine::Settings::destroyInstance();
-        engine::Random::destroyInstance();
-        engine::JavaCalls::clear();
-        engine::Device::setBackend(nullptr);
-        engine::FileUtils::destroyInstance();
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
+        m_app.reset(); // the delegate ends every singleton, the scenes first
+        GameWorldTest::TearDown();
     }
 
     // Launches the program's run (with a boost gift of `boost` points when above 0) and steps
@@ -122,13 +122,6 @@ protected:
         });
         stepFrames(1);
     }
-    static void pressKey(engine::KeyCode key) {
-        engine::Director::getInstance()->queueInput([key](engine::EventDispatcher& d) {
-            d.keyPressed(key);
-            d.keyReleased(key);
-        });
-        stepFrames(1);
-    }
     // The sign that wins against, draws with or loses to the lowest block.
     static TUKType signFor(TUKResult result) {
         for (TUKType sign : {ROCK, PAPER, SCISSORS}) {
@@ -147,14 +140,6 @@ protected:
         }
     }
 
-    static void stepFrames(int n) {
-        for (int i = 0; i < n; ++i) {
-            engine::Director::getInstance()->stepFrame();
-        }
-    }
-    static int framesFor(float seconds) { return static_cast<int>(seconds * 60.f + 0.5f); }
-
-    std::string m_dir;
     std::unique_ptr<DevAppDelegate> m_app;
 };
 

@@ -6,6 +6,7 @@
 #include "GameViewScenarioSupport.h"
 
 #include "engine/backends/sdl/SdlScreenshot.h"
+#include "engine/nodes/Label.h"
 
 #include <set>
 
@@ -82,9 +83,7 @@ TEST_F(RunScreenshots, NormalPlayADrawFeverModeAndTheBoost) {
     const auto fever = shoot("fever");
 
     // A fresh run with a boost gift, caught while the score rolls.
-    engine::Director::destroyInstance();
-    m_app.reset();
-    startRun(120);
+    restartRun(120);
     stepFrames(framesFor(1.6f));
     ASSERT_TRUE(game()->isBoosting());
     const auto boost = shoot("boost");
@@ -96,6 +95,33 @@ TEST_F(RunScreenshots, NormalPlayADrawFeverModeAndTheBoost) {
     EXPECT_GT(changedShare(normal, draw), 0.002);
     EXPECT_GT(changedShare(normal, fever), 0.2);
     EXPECT_GT(changedShare(normal, boost), 0.05);
+}
+
+// The score and level labels with every digit, as the player reads them. The zero must keep an
+// open (dark) counter under the thick outline: a filled one reads as a white pill.
+TEST_F(RunScreenshots, ScoreAndLevelLabelsShowEveryDigit) {
+    startRun();
+    stepFrames(2);
+    auto* score = dynamic_cast<engine::Label*>(view()->getChildByTag(GameView::kScoreLabelTag));
+    auto* level = dynamic_cast<engine::Label*>(view()->getChildByTag(GameView::kLevelLabelTag));
+    ASSERT_NE(score, nullptr);
+    ASSERT_NE(level, nullptr);
+
+    score->setString("0");
+    engine::Director* director = engine::Director::getInstance();
+    director->render();
+    engine::SdlScreenshot zero(720, 1280);
+    ASSERT_TRUE(zero.render(director->getDrawList(), director->getDesignSize()));
+    const engine::Color4B counter = zero.getPixelAtDesignPoint(score->getPosition());
+    EXPECT_LT(counter.r + counter.g + counter.b, 3 * 128) << "the zero's counter is open";
+
+    score->setString("1234567890");
+    level->stopAllActions();
+    level->setString("LEVEL 10");
+    level->setVisible(true);
+    const engine::Size win = director->getVisibleSize();
+    level->setPosition(win.width / 2.f, win.height / 2.f + GameView::kLevelLabelOffset);
+    shoot("digits");
 }
 
 } // namespace

@@ -1,17 +1,20 @@
 // Runs the real `tuk` program as a player's shell would.
 
+#include "support/TempDataDir.h"
 #include <SDL.h>
 #include <SDL_image.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <array>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,12 +43,8 @@ Result runTuk(const std::string& args) {
 
 class TukProgram : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("tuk-program-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-    fs::path m_dir;
+    tuk_test::TempDataDir m_temp{"tuk-program"};
+    fs::path m_dir{m_temp.path()};
 };
 
 TEST_F(TukProgram, HeadlessScreenshotShowsTheScene) {
@@ -89,19 +88,36 @@ TEST_F(TukProgram, BadFlagsExitWithTwoAndSayWhy) {
         {"--no-such-flag", "unknown option"},
         {"--frames many", "--frames"},
         {"--window 12", "--window"},
+        {"--headless --assets /no/such/folder", "--assets"},
+        {"--headless --assets ''", "--assets"},
+        {"--headless --frames 5 --screenshot /no/such/folder/out.png", "--screenshot"},
     };
     for (const auto& c : cases) {
         const Result r = runTuk(c.args);
         EXPECT_EQ(r.exitCode, 2) << c.args;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+        // One line that points to --help, not the whole usage text.
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+        EXPECT_NE(r.output.find("--help"), std::string::npos) << r.output;
     }
+}
+
+TEST_F(TukProgram, ARelativeDataFolderIsTakenFromWhereTheProgramStarts) {
+    const fs::path xdg = m_dir / "xdg";
+    const std::string command = "cd " + m_dir.string() + " && XDG_DATA_HOME=" + xdg.string() +
+                                " SDL_AUDIODRIVER=dummy " + TUK_EXECUTABLE +
+                                " --headless --frames 30 --data-dir d > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_TRUE(fs::exists(m_dir / "d" / "settings.json"));
+    EXPECT_FALSE(fs::exists(m_dir / "d" / "d"));
+    EXPECT_FALSE(fs::exists(xdg / "tuk" / "d"));
 }
 
 TEST_F(TukProgram, HelpListsTheFlags) {
     const Result r = runTuk("--help");
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* flag : {"--headless", "--frames", "--seed", "--screenshot", "--data-dir", "--window",
-                             "--fullscreen"}) {
+    for (const char* flag :
+         {"--headless", "--frames", "--seed", "--screenshot", "--data-dir", "--window", "--fullscreen"}) {
         EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
     }
 }

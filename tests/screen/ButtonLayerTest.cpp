@@ -1,6 +1,7 @@
 #include "ScreenTestSupport.h"
 
 #include "engine/nodes/Sprite.h"
+#include "framework/ZFDirector.h"
 #include "screen/TUKButton.h"
 #include "screen/TUKButtonLayer.h"
 
@@ -352,6 +353,48 @@ TEST_F(ButtonLayerTest, LeavesTheGameManagerWithTheScene) {
     unused = nullptr;
     EXPECT_EQ(manager->getListenerCount(), 0u);
     manager->onGameModeChanged(FEVER); // would reach a dead layer otherwise
+}
+
+// A window launched phone-shaped and widened to 3:4 mid-run: the run, and the next one, keep
+// the phone's buttons side by side (the pad's wider pictures would overlap on a phone layout).
+TEST_F(ButtonLayerTest, AResizeMidRunKeepsTheLaunchLayout) {
+    engine::Director* director = engine::Director::getInstance();
+    director->setFrameSize(Size(450.f, 800.f));
+    ASSERT_FALSE(zanfir::ZFDirector::isPadResolution());
+    director->setDesignResolutionSize(720.f, 1280.f);
+    m_scene = engine::Scene::create();
+    director->runWithScene(m_scene);
+    stepFrames(1);
+    auto expectApart = [](const TUKButtonLayer& layer, const char* when) {
+        for (int a = kRock; a <= kScissors; ++a) {
+            const engine::Rect box = layer.getButtons()[a]->getBoundingBoxInWorld();
+            EXPECT_GE(box.getMinX(), 0.f) << when;
+            EXPECT_LE(box.getMaxX(), 720.f) << when;
+            for (int b = a + 1; b <= kScissors; ++b) {
+                const engine::Rect other = layer.getButtons()[b]->getBoundingBoxInWorld();
+                const engine::Rect overlap = box.intersection(other);
+                EXPECT_EQ(overlap.size.width * overlap.size.height, 0.f)
+                    << when << ": buttons " << a << " and " << b;
+            }
+        }
+    };
+    RefPtr<TUKButtonLayer> running = TUKButtonLayer::create();
+    ASSERT_TRUE(running);
+    m_scene->addChild(running);
+    director->setFrameSize(Size(600.f, 800.f));
+    stepFrames(2);
+    EXPECT_FALSE(zanfir::ZFDirector::isPadResolution()) << "resizing only rescales";
+    expectApart(*running, "the running run");
+
+    RefPtr<TUKButtonLayer> next = TUKButtonLayer::create();
+    ASSERT_TRUE(next);
+    m_scene->addChild(next);
+    stepFrames(1);
+    expectApart(*next, "the next run");
+    for (int i = kRock; i <= kScissors; ++i) {
+        EXPECT_EQ(next->getButtons()[i]->getBoundingBoxInWorld(),
+                  running->getButtons()[i]->getBoundingBoxInWorld());
+    }
 }
 
 } // namespace

@@ -37,15 +37,13 @@ protected:
         engine::Director* director = engine::Director::getInstance();
         director->setDesignResolutionSize(720.f, 1280.f);
         director->setFrameSize(engine::Size(720.f, 1280.f));
-        // As the scene manager does: the view goes on the new scene before it is shown.
-        m_scene = engine::Scene::create();
-        SceneManager::setSceneType(type);
-        SceneManager::setScene(m_scene.get());
-        SceneManager::getInstance()->createGameView();
+        // The scene manager puts the view on the new scene before the director shows it.
+        engine::RefPtr<BaseScene> scene = BaseScene::create();
+        m_scene = scene;
+        EXPECT_TRUE(SceneManager::getInstance()->replace(type, [scene] { return scene; }));
         GameView* view = SceneManager::getGameView();
         EXPECT_NE(view, nullptr);
         GameManager::getInstance()->setView(view);
-        director->runWithScene(m_scene);
         return view;
     }
     // The game scene's start of a run.

@@ -9,8 +9,10 @@
 #include "engine/render/TextureCache.h"
 #include "engine/spine/SkeletonAnimation.h"
 
+#include "support/TempDataDir.h"
 #include <SDL_image.h>
 #include <filesystem>
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -26,15 +28,9 @@ const Color4B kWhite(255, 255, 255, 255);
 
 class ScreenshotTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = std::filesystem::temp_directory_path() / ("tuk_screenshot_" + std::to_string(getpid()));
-        std::filesystem::create_directories(m_dir);
-    }
     void TearDown() override {
         Director::destroyInstance();
         TextureCache::destroyInstance();
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
     }
 
     // Writes a w x h PNG whose left half is `left` and right half `right`; returns its path.
@@ -56,7 +52,8 @@ protected:
         EXPECT_NEAR(actual.b, expected.b, tolerance) << where;
     }
 
-    std::filesystem::path m_dir;
+    tuk_test::TempDataDir m_temp{"tuk-screenshot"};
+    std::filesystem::path m_dir{m_temp.path()};
 };
 
 TEST_F(ScreenshotTest, FixedSceneDrawsWhereAndHowItShould) {
@@ -160,14 +157,23 @@ TEST_F(ScreenshotTest, FixedSceneDrawsWhereAndHowItShould) {
     SDL_FreeSurface(rgba);
 }
 
-TEST_F(ScreenshotTest, CaptureScalesDesignToPixelsAndWritesThePng) {
-    // A wide design area on a tall picture: x and y scale differently (0.5 and 2).
+TEST_F(ScreenshotTest, CaptureFitsTheDesignAreaWithBarsAndWritesThePng) {
+    // A wide design area on a square picture: scale 0.5 on both axes, so the area takes rows
+    // 15 to 24 and black bars fill the rows above and below.
+    RefPtr<Node> root = Node::create();
+    RefPtr<ColorLayer> ground = ColorLayer::create(kBackground, 80.f, 20.f);
+    root->addChild(ground);
     RefPtr<ColorLayer> layer = ColorLayer::create(kRed, 40.f, 10.f);
     layer->setPosition(20.f, 10.f);
     RefPtr<ClippingRectNode> clip = ClippingRectNode::create(Rect(0.f, 0.f, 40.f, 15.f));
     clip->addChild(layer);
+    root->addChild(clip);
+    // Something far outside the design area must not reach the bars.
+    RefPtr<ColorLayer> outside = ColorLayer::create(kRed, 80.f, 40.f);
+    outside->setPosition(0.f, 20.f);
+    root->addChild(outside);
     DrawList list;
-    clip->visit(list, VisitState{});
+    root->visit(list, VisitState{});
 
     const std::string png = (m_dir / "capture.png").string();
     const std::vector<std::uint8_t> pixels = SdlScreenshot::capture(list, Size(80.f, 20.f), 40, 40, png);
@@ -177,10 +183,16 @@ TEST_F(ScreenshotTest, CaptureScalesDesignToPixelsAndWritesThePng) {
         const std::size_t i = (static_cast<std::size_t>(y) * 40 + x) * 4;
         return Color4B(pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]);
     };
-    // The layer spans pixels x 10..29, rows 0..19; the clip keeps x below 20 and rows from 10 on.
-    expectColor(at(15, 15), kRed, "inside layer and clip");
-    expectColor(at(25, 15), Color4B(0, 0, 0, 255), "layer right of the clip");
-    expectColor(at(15, 5), Color4B(0, 0, 0, 255), "layer above the clip");
+    const Color4B black(0, 0, 0, 255);
+    expectColor(at(20, 5), black, "bar above");
+    expectColor(at(20, 14), black, "bar above, last row");
+    expectColor(at(20, 25), black, "bar below, first row");
+    expectColor(at(5, 35), black, "bar below");
+    // The layer spans pixels x 10..29, rows 15..19; the clip keeps x below 20 and rows from 18 on.
+    expectColor(at(15, 19), kRed, "inside layer and clip");
+    expectColor(at(25, 19), kBackground, "layer right of the clip");
+    expectColor(at(15, 16), kBackground, "layer above the clip");
+    expectColor(at(2, 22), kBackground, "design area");
 
     // An unwritable path fails and says so.
     LogCapture log;
@@ -228,7 +240,9 @@ TEST_F(ScreenshotTest, OutlinedLabelAndSkeletonPoseDrawInsideTheirBoxes) {
         }
         return n;
     };
-    auto isBackground = [](Color4B c) { return c.r == kBackground.r && c.g == kBackground.g && c.b == kBackground.b; };
+    auto isBackground = [](Color4B c) {
+        return c.r == kBackground.r && c.g == kBackground.g && c.b == kBackground.b;
+    };
 
     const Rect textBox = label->getBoundingBox();
     ASSERT_GT(textBox.size.width, 100.f);

@@ -9,6 +9,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <thread>
@@ -71,7 +72,9 @@ TEST_F(SdlAudioDeviceTest, EachInstanceGetsItsOwnChannelWithItsVolumeAndPauseSta
     EXPECT_GE(device_.getChannelCount(), count);
 
     const int channel = device_.getChannel(0);
-    EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME / 2);
+    // Volume 0.5, mixed with the device's headroom.
+    EXPECT_EQ(Mix_Volume(channel, -1),
+              static_cast<int>(std::lround(0.5f * SdlAudioDevice::kMixGain * MIX_MAX_VOLUME)));
     device_.setVolume(0, 0.f);
     EXPECT_EQ(Mix_Volume(channel, -1), 0);
     device_.pause(0);
@@ -164,6 +167,71 @@ TEST_F(SdlAudioEngineTest, NoAudioDriverMeansASilentGameThatStillKeepsTime) {
         engine::Director::getInstance()->stepFrame();
     }
     EXPECT_EQ(calls, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The loudest of the output seen by SDL_mixer's post-mix hook (audio thread).
+std::atomic<int> g_outputPeak{0};
+std::atomic<long> g_fullScaleSamples{0};
+std::atomic<long> g_samplesSeen{0};
+
+void measureOutput(void*, Uint8* stream, int bytes) {
+    // The device opens signed 16-bit output (MIX_DEFAULT_FORMAT).
+    const auto* samples = reinterpret_cast<const Sint16*>(stream);
+    int peak = g_outputPeak.load();
+    long full = 0;
+    for (int i = 0; i < bytes / 2; ++i) {
+        const int v = std::abs(static_cast<int>(samples[i]));
+        peak = std::max(peak, v);
+        full += v >= 32767;
+    }
+    g_outputPeak.store(peak);
+    g_fullScaleSamples += full;
+    g_samplesSeen += bytes / 2;
+}
+
+// The game's own sounds as a fast run has them: the fever music, and on every tap a punch with
+// an attack voice, with the life-up and the thunder of a run's end on top now and then, taps
+// four times a second. SDL_mixer adds the channels and clips; with the headroom nothing
+// reaches full scale.
+TEST_F(SdlAudioDeviceTest, TheGamesSoundsTogetherStayBelowFullScale) {
+    auto* files = engine::FileUtils::getInstance();
+    files->setAssetsRoot(TUK_ASSETS_DIR);
+    const std::string music = "sounds/bgm_game_fever_metal_opening.mp3";
+    const std::vector<std::string> voices = {"sounds/kung_fu_voice_1.mp3", "sounds/kung_fu_voice_2.mp3",
+                                             "sounds/kung_fu_voice_3.mp3", "sounds/kung_fu_voice_4.mp3"};
+    const std::vector<std::string> extras = {"sounds/life_up.mp3", "sounds/thunder.mp3",
+                                             "sounds/game_over.mp3"};
+    const std::string punch = "sounds/punch_1.mp3";
+    std::vector<std::string> all = voices;
+    all.insert(all.end(), extras.begin(), extras.end());
+    all.push_back(music);
+    all.push_back(punch);
+    for (const std::string& file : all) {
+        ASSERT_TRUE(device_.load(file, files->getDataFromFile(file))) << file;
+    }
+    g_outputPeak = 0;
+    g_fullScaleSamples = 0;
+    g_samplesSeen = 0;
+    Mix_SetPostMix(&measureOutput, nullptr);
+    int id = 0;
+    ASSERT_TRUE(device_.start(id++, music, true, 1.f));
+    // Four seconds of output (real time).
+    for (int tap = 0; tap < 16; ++tap) {
+        ASSERT_TRUE(device_.start(id++, punch, false, 1.f));
+        ASSERT_TRUE(device_.start(id++, voices[tap % voices.size()], false, 1.f));
+        if (tap % 5 == 0) {
+            ASSERT_TRUE(device_.start(id++, extras[(tap / 5) % extras.size()], false, 1.f));
+        }
+        SDL_Delay(250);
+    }
+    Mix_SetPostMix(nullptr, nullptr);
+    ASSERT_GT(g_samplesSeen.load(), 44100L) << "the mixer produced output";
+    EXPECT_EQ(g_fullScaleSamples.load(), 0L) << "peak " << g_outputPeak.load();
+    EXPECT_GT(g_outputPeak.load(), 3000) << "still clearly audible";
 }
 
 } // namespace

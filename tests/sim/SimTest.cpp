@@ -7,11 +7,7 @@
 #include "SurvivalChart.h"
 #include "support/ProgramRun.h"
 
-#include "engine/platform/FileUtils.h"
-#include "engine/render/TextureCache.h"
-#include "engine/spine/SkeletonCache.h"
-#include "host/Security.h"
-#include "screen/Bot.h"
+#include "app/dev/Bot.h"
 
 #include <gtest/gtest.h>
 
@@ -117,16 +113,9 @@ protected:
         char pattern[] = "/tmp/tuk-simworld-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_dir = pattern;
-        engine::FileUtils::getInstance()->setAssetsRoot(TUK_ASSETS_DIR);
-        engine::FileUtils::getInstance()->setSearchPaths({TUK_PROTECTED_ASSETS_DIR});
-        ASSERT_TRUE(host::registerSecurity());
     }
-    void TearDown() override {
-        engine::TextureCache::destroyInstance();
-        engine::SkeletonCache::destroyInstance();
-        engine::FileUtils::destroyInstance();
-        fs::remove_all(m_dir);
-    }
+    // Each run ends every singleton it made.
+    void TearDown() override { fs::remove_all(m_dir); }
     std::string m_dir;
 };
 
@@ -134,11 +123,11 @@ TEST_F(SimWorldTest, ARunsResultIsFixedByItsSkillAndSeedAlone) {
     const Skill skill{0.2f, 0.02f, 0.05f};
     SimRun alone, afterOthers, other;
     {
-        SimWorld world("", m_dir + "/a", 120.0);
+        SimWorld world("", "", m_dir + "/a", 120.0);
         alone = world.play(skill, 7);
     }
     {
-        SimWorld world("", m_dir + "/b", 120.0);
+        SimWorld world("", "", m_dir + "/b", 120.0);
         other = world.play(Skill{0.4f, 0.1f, 0.1f}, 3);
         afterOthers = world.play(skill, 7);
         EXPECT_GT(world.getLevelCount(), 1);

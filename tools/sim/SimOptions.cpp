@@ -1,6 +1,6 @@
 #include "SimOptions.h"
 
-#include "screen/Bot.h"
+#include "app/dev/Bot.h"
 
 #include <charconv>
 #include <cmath>

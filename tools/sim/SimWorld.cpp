@@ -1,21 +1,22 @@
 #include "SimWorld.h"
 
-#include "app/DevAppDelegate.h"
-#include "engine/audio/AudioEngine.h"
+#include "app/AssetLocation.h"
+#include "app/dev/DevAppDelegate.h"
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Random.h"
-#include "engine/platform/Settings.h"
 #include "host/AssetKey.h"
+#include "host/Security.h"
 #include "rules/GameConfiguration.h"
 
 #include <cmath>
 #include <filesystem>
 
-SimWorld::SimWorld(std::string configurationText, std::string dataFolder, double maxSeconds)
-    : m_configurationText(std::move(configurationText)), m_dataFolder(std::move(dataFolder)),
-      m_maxSeconds(maxSeconds) {}
+SimWorld::SimWorld(std::string configurationText, std::string assetsDir, std::string dataFolder,
+                   double maxSeconds)
+    : m_configurationText(std::move(configurationText)), m_assetsDir(std::move(assetsDir)),
+      m_dataFolder(std::move(dataFolder)), m_maxSeconds(maxSeconds) {}
 
 SimWorld::~SimWorld() {
     std::error_code error;
@@ -23,11 +24,14 @@ SimWorld::~SimWorld() {
 }
 
 SimRun SimWorld::play(const Skill& skill, std::uint64_t seed) {
-    // Stored settings (play counts, records) start empty for every run.
+    // The game's delegate ends every singleton with the run, the engine's too: each run sets up
+    // its files, cipher and generator afresh. Stored settings (play counts, records) start empty.
     const std::string data = m_dataFolder + "/run" + std::to_string(m_runIndex++);
     engine::FileUtils* files = engine::FileUtils::getInstance();
     SimRun result;
-    if (!files->createDirectory(data)) {
+    std::string error;
+    if (!AssetLocation::apply(m_assetsDir, error) || !files->createDirectory(data) ||
+        !host::registerSecurity()) {
         result.failed = true;
         return result;
     }
@@ -66,11 +70,8 @@ SimRun SimWorld::play(const Skill& skill, std::uint64_t seed) {
             }
             m_levelCount = GameConfiguration::getInstance()->getMaxLevelInfo().level;
         }
-        engine::Director::destroyInstance();
     }
-    engine::AudioEngine::destroyInstance();
-    engine::Settings::destroyInstance();
-    std::error_code error;
-    std::filesystem::remove_all(data, error);
+    std::error_code removed;
+    std::filesystem::remove_all(data, removed);
     return result;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // One process's game world for the simulator: it plays whole runs of the real game (the
 // developer run with a bot, headless, no sound) one after another. Every run starts from a
-// fresh world (director, game manager, configuration, stored settings in an empty folder, the
-// shared generator seeded with the run's seed), so a run's result depends on its skill and seed
-// alone, whatever ran before it in the process. Only the picture and skeleton caches are kept.
+// fresh world (every singleton of the game and the engine, stored settings in an empty folder,
+// the shared generator seeded with the run's seed), so a run's result depends on its skill and
+// seed alone, whatever ran before it in the process.
 //
 // The engine's singletons allow one world per process; the simulator runs one per worker.
 
@@ -25,8 +25,9 @@ struct SimRun {
 
 class SimWorld {
 public:
-    // `dataFolder` is a folder of this process's own for the runs' stored settings.
-    SimWorld(std::string configurationText, std::string dataFolder, double maxSeconds);
+    // `assetsDir` is the --assets folder or empty (found as the game finds it); `dataFolder` a
+    // folder of this process's own for the runs' stored settings.
+    SimWorld(std::string configurationText, std::string assetsDir, std::string dataFolder, double maxSeconds);
     ~SimWorld();
 
     // Plays one run to its end or the time limit.
@@ -36,6 +37,7 @@ public:
 
 private:
     std::string m_configurationText;
+    std::string m_assetsDir;
     std::string m_dataFolder;
     double m_maxSeconds;
     int m_levelCount = 0;

@@ -73,7 +73,7 @@ bool writeFile(const std::string& path, const std::string& text) {
     if (error || !mkdtemp(folder.data())) {
         _exit(3);
     }
-    SimWorld world(configuration, folder, options.maxSeconds);
+    SimWorld world(configuration, options.assetsDir, folder, options.maxSeconds);
     for (std::size_t i = worker; i < jobs.size(); i += workers) {
         const SimRun run = world.play(skills[jobs[i].skill], jobs[i].seed);
         char line[160];

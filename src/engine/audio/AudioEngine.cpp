@@ -13,7 +13,6 @@
 namespace engine {
 namespace {
 
-AudioEngine* g_engine = nullptr;
 // Kept across engine instances, so that an id held from before a restart of the engine can
 // never name a newer sound.
 int g_nextId = 0;
@@ -25,22 +24,6 @@ float clampVolume(float volume) {
 }
 
 } // namespace
-
-AudioEngine* AudioEngine::getInstance() {
-    if (!g_engine) {
-        g_engine = new AudioEngine();
-    }
-    return g_engine;
-}
-
-AudioEngine* AudioEngine::getInstanceIfExists() {
-    return g_engine;
-}
-
-void AudioEngine::destroyInstance() {
-    AudioEngine* engine = std::exchange(g_engine, nullptr);
-    delete engine;
-}
 
 AudioEngine::AudioEngine() : m_device(std::make_unique<SimulatedAudioDevice>()) {
     std::string unused;

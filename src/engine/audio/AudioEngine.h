@@ -18,6 +18,7 @@
 // Main thread only. The engine owns its device.
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/base/Singleton.h"
 
 #include <functional>
 #include <map>
@@ -34,7 +35,9 @@ enum class AudioState {
     Paused,
 };
 
-class AudioEngine {
+class AudioEngine : public engine::Singleton<AudioEngine> {
+    friend class engine::Singleton<AudioEngine>;
+
 public:
     static constexpr int kInvalidId = -1;
     // The duration of an unknown id or of a file that cannot be played.
@@ -43,12 +46,6 @@ public:
 
     using FinishCallback = std::function<void(int id, const std::string& file)>;
     using PreloadCallback = std::function<void(bool loaded)>;
-
-    static AudioEngine* getInstance();
-    // Null when none exists.
-    static AudioEngine* getInstanceIfExists();
-    // Stops everything (no finish callbacks), closes the device and deletes the engine.
-    static void destroyInstance();
 
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;

@@ -1,7 +1,10 @@
 #pragma once
 // Reads a JSON text into a RapidJSON document the same safe way everywhere: iteratively (a
-// deeply nested text cannot exhaust the stack), with UTF-8 validation unless asked not to, a leading byte-order mark
-// skipped, and a raw NUL refused (the parser would otherwise take it for the end of the text).
+// deeply nested text cannot exhaust the stack), with UTF-8 validation unless asked not to, a leading
+// byte-order mark skipped, a raw NUL refused (the parser would otherwise take it for the end of the
+// text), never a byte read outside the text, and numbers converted with correct rounding (a double
+// reads back exactly as written; one beyond the double range reads as the nearest finite value, a
+// too-long integer as a double).
 
 #include <rapidjson/document.h>
 

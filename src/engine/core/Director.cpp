@@ -70,6 +70,12 @@ void Director::endScenes() {
         s->cleanup();
     }
     m_sceneStack.clear();
+    if (RefPtr<Node> overlay = std::move(m_overlay)) {
+        overlay->onExitTransitionDidStart();
+        overlay->onExit();
+        overlay->cleanup();
+    }
+    m_eventDispatcher.setOverlay(nullptr);
     m_eventDispatcher.setScene(nullptr);
     m_inputQueue.clear();
     m_eventQueue.clear();
@@ -84,16 +90,24 @@ void Director::setDesignResolutionSize(float width, float height) {
 void Director::setFrameSize(Size pixels) {
     if (pixels.width > 0.f && pixels.height > 0.f) {
         m_frameSize = pixels;
+        if (!m_screenSizeSet) {
+            m_screenSize = pixels;
+            m_screenSizeSet = true;
+        }
     }
 }
 
 Vec2 Director::getDesignToWindowScale() const {
-    return {m_frameSize.width / m_designSize.width, m_frameSize.height / m_designSize.height};
+    const float scale = getDesignFit().scale;
+    return {scale, scale};
 }
 
 Vec2 Director::convertWindowToDesign(Vec2 pixel) const {
-    const Vec2 scale = getDesignToWindowScale();
-    return {pixel.x / scale.x, m_designSize.height - pixel.y / scale.y};
+    return getDesignFit().toDesign(pixel);
+}
+
+bool Director::isInDesignArea(Vec2 pixel) const {
+    return getDesignFit().containsWindowPoint(pixel);
 }
 
 void Director::setAnimationInterval(float seconds) {
@@ -223,6 +237,25 @@ void Director::finishTransition(Scene* incoming) {
     in->onEnterTransitionDidFinish();
 }
 
+void Director::addOverlay(Node* node, int localZOrder) {
+    if (!node) {
+        return;
+    }
+    if (!m_overlay) {
+        m_overlay = Node::create();
+        m_overlay->onEnter();
+        m_overlay->onEnterTransitionDidFinish();
+        m_eventDispatcher.setOverlay(m_overlay.get());
+    }
+    m_overlay->addChild(node, localZOrder);
+}
+
+void Director::removeOverlay(Node* node) {
+    if (node && m_overlay && node->getParent() == m_overlay.get()) {
+        m_overlay->removeChild(node, true);
+    }
+}
+
 void Director::update(float dt) {
     if (m_stopped) {
         return;
@@ -256,6 +289,9 @@ void Director::render() {
     m_drawList.clear();
     if (m_runningScene) {
         m_runningScene->visit(m_drawList, VisitState{});
+    }
+    if (m_overlay) {
+        m_overlay->visit(m_drawList, VisitState{});
     }
 }
 

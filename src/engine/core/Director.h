@@ -5,9 +5,11 @@
 // call stepFrame() as fast as they like with identical results.
 //
 // One frame: posted cross-thread calls -> pending scene switch -> queued input -> scheduler
-// (updates, timers) -> actions; render() then visits the tree into the draw list.
+// (updates, timers) -> actions; render() then visits the running scene, then the overlay, into
+// the draw list.
 
 #include "engine/actions/ActionManager.h"
+#include "engine/core/DesignFit.h"
 #include "engine/core/Scheduler.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/InputEvent.h"
@@ -35,16 +37,25 @@ public:
     EventDispatcher* getEventDispatcher() { return &m_eventDispatcher; }
 
     // --- Design area and window -----------------------------------------------------------
-    // The design area is stretched to the window on both axes (exact fit).
+    // The design area is scaled to fit the window with its aspect kept and centred; bars fill
+    // the rest (DesignFit).
     void setDesignResolutionSize(float width, float height);
     Size getDesignSize() const { return m_designSize; }
     Size getVisibleSize() const { return m_designSize; }
     Vec2 getVisibleOrigin() const { return {}; }
-    // The window's drawable size in pixels.
+    // The window's drawable size in pixels; backends set it again after every resize.
     void setFrameSize(Size pixels);
     Size getFrameSize() const { return m_frameSize; }
+    // The first frame size given: the window as the game was launched, which stands for a
+    // device's screen. Decisions taken from the screen's shape read this, so resizing the
+    // window only rescales the picture.
+    Size getScreenSize() const { return m_screenSize; }
+    DesignFit getDesignFit() const { return DesignFit::compute(m_designSize, m_frameSize); }
     // Window pixels (y down, origin top-left) to design points (y up).
     Vec2 convertWindowToDesign(Vec2 pixel) const;
+    // False for a window pixel in the bars beside or above and below the design area.
+    bool isInDesignArea(Vec2 pixel) const;
+    // Window pixels per design point (the same on both axes).
     Vec2 getDesignToWindowScale() const;
 
     // --- Frame loop -----------------------------------------------------------------------
@@ -96,6 +107,17 @@ public:
     // Used by transitions: install `scene` now without calling its enter hooks again.
     void finishTransition(Scene* scene);
 
+    // --- Overlay --------------------------------------------------------------------------
+    // Nodes the engine draws over the running scene, outside it: full-screen things of the
+    // platform (an ad, a system dialog) that no scene code can cover or remove, and that stay
+    // through scene changes. While one is shown, touches and keys reach only listeners bound
+    // to overlay nodes; the scene and fixed-priority listeners get none (custom events still
+    // reach everyone). An added node enters at once (its timers, actions and listeners run);
+    // a removed one exits and is cleaned up. The director holds each while it is shown.
+    void addOverlay(Node* node, int localZOrder = 0);
+    void removeOverlay(Node* node);
+    bool hasOverlay() const { return m_overlay && m_overlay->getChildrenCount() > 0; }
+
 private:
     Director();
     ~Director();
@@ -111,6 +133,8 @@ private:
 
     Size m_designSize{720.f, 1280.f};
     Size m_frameSize{720.f, 1280.f};
+    Size m_screenSize{720.f, 1280.f};
+    bool m_screenSizeSet = false;
     float m_animationInterval = 1.f / 60.f;
     bool m_stopped = false;
     bool m_endRequested = false;
@@ -120,6 +144,8 @@ private:
     std::vector<RefPtr<Scene>> m_sceneStack;
     RefPtr<Scene> m_runningScene;
     RefPtr<Scene> m_nextScene;
+    // The parent of the overlay nodes, running from its creation; never part of a scene.
+    RefPtr<Node> m_overlay;
     std::vector<std::function<void(EventDispatcher&)>> m_inputQueue;
     // Value events queued for the next update, and the buffer the current update walks (kept
     // apart so that events queued while dispatching wait for the next frame).

@@ -98,8 +98,14 @@ void EventDispatcher::ordered(EventListener::Type type, std::vector<RefPtr<Event
     out.clear();
     m_fixedScratch.clear();
     m_boundScratch.clear();
+    // An overlay on screen takes the player's input: nothing outside it hears touches or keys.
+    const bool overlayOnly =
+        type != EventListener::Type::Custom && m_overlay && m_overlay->getChildrenCount() > 0;
     for (const auto& l : m_listeners) {
         if (l->getType() != type || !isListenerActive(l.get())) {
+            continue;
+        }
+        if (overlayOnly && !isInOverlay(l->m_node)) {
             continue;
         }
         if (l->m_node) {
@@ -123,9 +129,12 @@ void EventDispatcher::ordered(EventListener::Type type, std::vector<RefPtr<Event
         std::sort(m_boundScratch.begin(), m_boundScratch.end(), [](const BoundEntry& a, const BoundEntry& b) {
             return std::less<const Node*>()(a.node, b.node);
         });
-        if (m_scene) {
-            m_nextDrawIndex = 1;
+        m_nextDrawIndex = 1;
+        if (m_scene && !overlayOnly) {
             m_scene->walkInDrawOrder([this](Node* n) { noteDrawIndex(n); });
+        }
+        if (m_overlay) {
+            m_overlay->walkInDrawOrder([this](Node* n) { noteDrawIndex(n); });
         }
         std::sort(m_boundScratch.begin(), m_boundScratch.end(), [](const BoundEntry& a, const BoundEntry& b) {
             return a.drawIndex != b.drawIndex ? a.drawIndex > b.drawIndex : a.position < b.position;
@@ -148,6 +157,15 @@ void EventDispatcher::noteDrawIndex(const Node* node) {
     for (; it != m_boundScratch.end() && it->node == node; ++it) {
         it->drawIndex = index;
     }
+}
+
+bool EventDispatcher::isInOverlay(const Node* node) const {
+    for (; node; node = node->getParent()) {
+        if (node == m_overlay) {
+            return true;
+        }
+    }
+    return false;
 }
 
 template <class Fn> void EventDispatcher::forEachOrdered(EventListener::Type type, Fn&& fn) {

@@ -34,6 +34,10 @@ public:
 
     // The scene whose nodes are asked for their draw order (the running scene).
     void setScene(Scene* scene) { m_scene = scene; }
+    // The parent of the director's overlay nodes. While it has children, touches and keys go
+    // only to listeners bound to nodes below it, in its draw order.
+    void setOverlay(Node* overlay) { m_overlay = overlay; }
+
     // While off (the director turns it off for scene transitions, so that neither scene takes a
     // tap mid-fade), new touches and key presses and releases are dropped. Touches claimed
     // before still get their moved/ended/cancelled calls; custom events are always delivered.
@@ -74,6 +78,7 @@ private:
     // false to stop. The outermost dispatch reuses one snapshot buffer; nested ones use their own.
     template <class Fn> void forEachOrdered(EventListener::Type type, Fn&& fn);
     void noteDrawIndex(const Node* node);
+    bool isInOverlay(const Node* node) const;
     std::vector<ActiveTouch>::iterator findTouch(int id);
     void recycleClaimers(std::vector<RefPtr<TouchListener>>& claimers);
     void recycleTouch(RefPtr<Touch> touch);
@@ -82,6 +87,7 @@ private:
     std::vector<RefPtr<EventListener>> m_listeners;
     std::vector<ActiveTouch> m_touches;
     Scene* m_scene = nullptr;
+    Node* m_overlay = nullptr;
     std::uint64_t m_nextOrder = 1;
     bool m_inputEnabled = true;
 

@@ -1,6 +1,7 @@
 #include "engine/platform/FileUtils.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileSystem.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -8,14 +9,12 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
+#include <type_traits>
 #include <unistd.h>
 
 namespace engine {
 namespace fs = std::filesystem;
 namespace {
-
-FileUtils* g_fileUtils = nullptr;
 
 bool isAbsolute(const std::string& path) {
     return !path.empty() && path.front() == '/';
@@ -50,20 +49,14 @@ std::string defaultWritablePath() {
 
 // Reads a whole file into any contiguous byte container; false when it cannot be read to the end.
 template <typename Container> bool readWholeFile(const std::string& path, Container& out) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
+    if constexpr (std::is_same_v<Container, std::string>) {
+        return FileSystem::current().readWholeFile(path, out);
+    }
+    std::string bytes;
+    if (!FileSystem::current().readWholeFile(path, bytes)) {
         return false;
     }
-    const std::streamoff size = in.tellg();
-    if (size < 0) {
-        return false;
-    }
-    out.resize(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), size)) {
-        out.clear();
-        return false;
-    }
+    out.assign(bytes.begin(), bytes.end());
     return true;
 }
 
@@ -71,7 +64,7 @@ bool writeAll(int fd, const std::string& text) {
     const char* data = text.data();
     std::size_t left = text.size();
     while (left > 0) {
-        const ssize_t n = ::write(fd, data, left);
+        const ssize_t n = FileSystem::current().write(fd, data, left);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -85,18 +78,6 @@ bool writeAll(int fd, const std::string& text) {
 }
 
 } // namespace
-
-FileUtils* FileUtils::getInstance() {
-    if (!g_fileUtils) {
-        g_fileUtils = new FileUtils();
-    }
-    return g_fileUtils;
-}
-
-void FileUtils::destroyInstance() {
-    delete g_fileUtils;
-    g_fileUtils = nullptr;
-}
 
 FileUtils::FileUtils() {
     const char* root = std::getenv("TUK_ASSETS_DIR");
@@ -173,11 +154,17 @@ std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& filename
 
 std::string FileUtils::getStringFromFile(const std::string& filename) const {
     std::string text;
+    return getStringFromFile(filename, text) ? text : std::string();
+}
+
+bool FileUtils::getStringFromFile(const std::string& filename, std::string& out) const {
+    out.clear();
     const std::string path = fullPathForFilename(filename);
-    if (path.empty() || !readWholeFile(path, text)) {
-        return {};
+    if (path.empty()) {
+        errno = ENOENT;
+        return false;
     }
-    return text;
+    return readWholeFile(path, out);
 }
 
 std::string FileUtils::getExecutableDirectory() {
@@ -212,18 +199,19 @@ bool FileUtils::writeStringToFile(const std::string& text, const std::string& pa
     std::error_code ec;
     fs::create_directories(fs::path(target).parent_path(), ec);
     const std::string temp = target + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    FileSystem& files = FileSystem::current();
+    const int fd = files.open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         Log::error("cannot write %s: %s", target.c_str(), std::strerror(errno));
         return false;
     }
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+    bool ok = writeAll(fd, text) && files.fsync(fd) == 0;
     int error = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
+    if (files.close(fd) != 0 && ok) {
         ok = false;
         error = errno;
     }
-    if (ok && std::rename(temp.c_str(), target.c_str()) != 0) {
+    if (ok && files.rename(temp.c_str(), target.c_str()) != 0) {
         ok = false;
         error = errno;
     }
@@ -233,10 +221,10 @@ bool FileUtils::writeStringToFile(const std::string& text, const std::string& pa
         return false;
     }
     // Make the rename itself durable.
-    const int dir = ::open(fs::path(target).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = files.open(fs::path(target).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+        (void)files.fsync(dir); // the new content is in place either way
+        (void)files.close(dir);
     }
     return true;
 }
@@ -253,9 +241,7 @@ bool FileUtils::renameFile(const std::string& from, const std::string& to) {
     if (from.empty() || to.empty()) {
         return false;
     }
-    std::error_code ec;
-    fs::rename(writablePathFor(from), writablePathFor(to), ec);
-    return !ec;
+    return FileSystem::current().rename(writablePathFor(from).c_str(), writablePathFor(to).c_str()) == 0;
 }
 
 bool FileUtils::createDirectory(const std::string& path) {

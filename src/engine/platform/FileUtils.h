@@ -2,17 +2,18 @@
 // Files: assets are found through search paths over the assets root; the writable directory
 // holds what the game stores. Reading a missing file yields empty, never a crash.
 
+#include "engine/base/Singleton.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace engine {
 
-class FileUtils {
-public:
-    static FileUtils* getInstance();
-    static void destroyInstance();
+class FileUtils : public engine::Singleton<FileUtils> {
+    friend class engine::Singleton<FileUtils>;
 
+public:
     // The folder that relative asset paths start from (default: $TUK_ASSETS_DIR, else "assets").
     void setAssetsRoot(const std::string& root);
     const std::string& getAssetsRoot() const { return m_assetsRoot; }
@@ -31,6 +32,8 @@ public:
     // Empty when the file is missing or unreadable.
     std::vector<std::uint8_t> getDataFromFile(const std::string& filename) const;
     std::string getStringFromFile(const std::string& filename) const;
+    // False when the file is missing or cannot be read to its end (errno then says why).
+    [[nodiscard]] bool getStringFromFile(const std::string& filename, std::string& out) const;
 
     // The user data directory ($XDG_DATA_HOME/tuk or ~/.local/share/tuk unless set), with a
     // trailing slash; created on first use.
@@ -38,7 +41,8 @@ public:
     void setWritablePath(const std::string& path);
 
     // Writes through a temporary file, fsync and rename, so a crash leaves the old or the new
-    // content, never a torn file. Relative paths go to the writable directory, and so do those
+    // content, never a torn file. (The calls go through FileSystem::current(), the seam tests
+    // use to fail any one of them.) Relative paths go to the writable directory, and so do those
     // of the three operations below.
     [[nodiscard]] bool writeStringToFile(const std::string& text, const std::string& path);
     [[nodiscard]] bool removeFile(const std::string& path);

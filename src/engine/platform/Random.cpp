@@ -6,23 +6,9 @@
 namespace engine {
 namespace {
 
-Random* g_random = nullptr;
-
 constexpr std::uint64_t kMultiplier = 6364136223846793005ULL;
 
 } // namespace
-
-Random* Random::getInstance() {
-    if (!g_random) {
-        g_random = new Random();
-    }
-    return g_random;
-}
-
-void Random::destroyInstance() {
-    delete g_random;
-    g_random = nullptr;
-}
 
 Random::Random(std::uint64_t seedValue, std::uint64_t stream) {
     seed(seedValue, stream);

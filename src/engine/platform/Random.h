@@ -5,18 +5,18 @@
 // bias. The application seeds the shared instance at launch; until then it starts from a fixed
 // seed. Main thread only.
 
+#include "engine/base/Singleton.h"
+
 #include <cstdint>
 
 namespace engine {
 
-class Random {
+class Random : public engine::Singleton<Random> {
+    friend class engine::Singleton<Random>;
+
 public:
     static constexpr std::uint64_t kDefaultSeed = 0x853c49e6748fea9bULL;
     static constexpr std::uint64_t kDefaultStream = 0xda3e39cb94b95bdbULL;
-
-    // The shared generator.
-    static Random* getInstance();
-    static void destroyInstance();
 
     explicit Random(std::uint64_t seed = kDefaultSeed, std::uint64_t stream = kDefaultStream);
 

@@ -11,7 +11,9 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <utility>
 
@@ -20,9 +22,6 @@ namespace {
 
 Settings* g_settings = nullptr;
 std::mutex g_instanceMutex;
-
-// Iterative: a hostile file nested a million levels deep must not exhaust the stack. Full
-// precision: doubles read back exactly as they were written.
 
 std::string writeCompact(const rapidjson::Value& value) {
     rapidjson::StringBuffer buffer;
@@ -68,7 +67,14 @@ void Settings::load() {
     if (!files->isFileExist(m_path)) {
         return; // first launch
     }
-    const std::string text = files->getStringFromFile(m_path);
+    std::string text;
+    if (!files->getStringFromFile(m_path, text)) {
+        // Not damaged, only out of reach (permissions): kept as it is for when it can be read.
+        m_writable = false;
+        Log::error("settings file %s cannot be read (%s): using defaults, not saving", m_path.c_str(),
+                   std::strerror(errno));
+        return;
+    }
     rapidjson::Document document;
     std::string why;
     if (!parseJsonText(text, document, why, JsonEncoding::AnyBytes)) {
@@ -184,6 +190,29 @@ bool Settings::hasKey(const std::string& key) const {
     return m_values.count(key) != 0;
 }
 
+std::string Settings::getJson(const std::string& key) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_values.find(key);
+    if (it == m_values.end()) {
+        return {};
+    }
+    if (const Foreign* foreign = std::get_if<Foreign>(&it->second)) {
+        return foreign->json;
+    }
+    rapidjson::Value value;
+    if (const bool* b = std::get_if<bool>(&it->second)) {
+        value.SetBool(*b);
+    } else if (const std::int64_t* i = std::get_if<std::int64_t>(&it->second)) {
+        value.SetInt64(*i);
+    } else if (const double* d = std::get_if<double>(&it->second)) {
+        value.SetDouble(*d);
+    } else {
+        const std::string& s = std::get<std::string>(it->second);
+        value.SetString(s.data(), static_cast<rapidjson::SizeType>(s.size())); // not copied: written at once
+    }
+    return writeCompact(value);
+}
+
 void Settings::removeKey(const std::string& key) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_values.erase(key) != 0) {
@@ -206,23 +235,30 @@ bool Settings::flushLocked() {
     rapidjson::StringBuffer buffer;
     rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
     writer.SetIndent(' ', 2);
-    writer.StartObject();
+    // A value the writer refuses leaves a half-written member behind, so the text is only stored
+    // when every call succeeded.
+    bool written = writer.StartObject();
     for (const auto& [key, value] : m_values) {
-        writer.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()), true);
+        written = writer.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()), true) && written;
         if (const bool* b = std::get_if<bool>(&value)) {
-            writer.Bool(*b);
+            written = writer.Bool(*b) && written;
         } else if (const std::int64_t* i = std::get_if<std::int64_t>(&value)) {
-            writer.Int64(*i);
+            written = writer.Int64(*i) && written;
         } else if (const double* d = std::get_if<double>(&value)) {
-            writer.Double(*d);
+            // Only a finite double is ever stored; null keeps the document whole if one slips in.
+            written = (std::isfinite(*d) ? writer.Double(*d) : writer.Null()) && written;
         } else if (const std::string* s = std::get_if<std::string>(&value)) {
-            writer.String(s->data(), static_cast<rapidjson::SizeType>(s->size()), true);
+            written = writer.String(s->data(), static_cast<rapidjson::SizeType>(s->size()), true) && written;
         } else {
             const std::string& json = std::get<Foreign>(value).json;
-            writer.RawValue(json.data(), json.size(), rapidjson::kObjectType);
+            written = writer.RawValue(json.data(), json.size(), rapidjson::kObjectType) && written;
         }
     }
-    writer.EndObject();
+    written = writer.EndObject() && written;
+    if (!written || !writer.IsComplete()) {
+        Log::error("settings file %s not written: a value has no JSON form", m_path.c_str());
+        return false;
+    }
     buffer.Put('\n');
     if (!FileUtils::getInstance()->writeStringToFile(std::string(buffer.GetString(), buffer.GetSize()),
                                                      m_path)) {

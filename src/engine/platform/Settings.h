@@ -10,7 +10,8 @@
 // read as absent but are written back unchanged.
 //
 // A file that cannot be read as a JSON object is moved aside to "settings.json.corrupt-<local
-// date and time>" with one log line, and the store starts from defaults.
+// date and time>" with one log line, and the store starts from defaults. A file that cannot be
+// read at all (permissions) is left alone: one error line, defaults, and nothing is written.
 //
 // The shared instance loads on first use, so point the writable path where it belongs (the
 // --data-dir flag, a test's temporary folder) before that. All operations may be called from any
@@ -45,6 +46,9 @@ public:
     void setString(const std::string& key, const std::string& value);
 
     bool hasKey(const std::string& key) const;
+    // The stored value as compact JSON text, whatever its kind ("" when absent): what a caller
+    // keeps as a backup of a value it cannot use.
+    std::string getJson(const std::string& key) const;
     void removeKey(const std::string& key);
 
     // Writes the changes since the last flush; true when the file holds them (or nothing changed).

@@ -6,26 +6,6 @@
 #include <SDL_ttf.h>
 
 namespace engine {
-namespace {
-FontCache* g_fontCache = nullptr;
-} // namespace
-
-FontCache* FontCache::getInstance() {
-    if (!g_fontCache) {
-        g_fontCache = new FontCache();
-    }
-    return g_fontCache;
-}
-
-FontCache* FontCache::getInstanceIfExists() {
-    return g_fontCache;
-}
-
-void FontCache::destroyInstance() {
-    delete g_fontCache;
-    g_fontCache = nullptr;
-}
-
 FontCache::FontCache() {
     // SDL_ttf counts its initialisations, so this pairs with the TTF_Quit in the destructor
     // whoever else uses the library.

@@ -5,6 +5,8 @@
 // is not a font is logged once and remembered, so asking again stays quiet and cheap.
 // The cache owns its fonts; a font pointer it hands out lives until clear() or destroyInstance().
 
+#include "engine/base/Singleton.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -17,12 +19,10 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
-class FontCache {
-public:
-    static FontCache* getInstance();
-    static FontCache* getInstanceIfExists();
-    static void destroyInstance();
+class FontCache : public engine::Singleton<FontCache> {
+    friend class engine::Singleton<FontCache>;
 
+public:
     // The font at `pixelSize` pixels per em whose glyphs are stroked by `outlinePixels` (0: plain).
     // Null when the file cannot be used. Pixel sizes below 1 are taken as 1.
     TTF_Font* getFont(const std::string& file, int pixelSize, int outlinePixels = 0);

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/FontCache.h"
+#include "engine/render/Texture.h"
 
 #include <SDL_ttf.h>
 #include <algorithm>
@@ -10,6 +11,8 @@
 
 namespace engine {
 namespace {
+
+constexpr int kMaxPixelSide = Texture::kMaxPixelSide;
 
 int toPixels(float v) {
     return static_cast<int>(std::lround(v));
@@ -198,9 +201,10 @@ TextLayout TextRasterizer::layout(const std::string& text, const TextStyle& styl
         result.size.width = static_cast<float>(widest) + 2.f * outline;
     }
     if (fixed.height <= 0.f) {
-        result.size.height =
-            static_cast<float>(TTF_FontHeight(font) + (lineCount - 1) * TTF_FontLineSkip(font)) +
-            2.f * outline;
+        // In floats: a damaged font's metrics would overflow an int sum.
+        result.size.height = static_cast<float>(TTF_FontHeight(font)) +
+                             static_cast<float>(lineCount - 1) * static_cast<float>(TTF_FontLineSkip(font)) +
+                             2.f * outline;
     }
     return result;
 }
@@ -221,12 +225,23 @@ RasterizedText TextRasterizer::rasterize(const TextLayout& layout, const TextSty
         return out;
     }
 
-    // Pixel coordinates here are y down with the content box at (0, 0).
+    // Pixel coordinates here are y down with the content box at (0, 0). Every extent is checked
+    // against the picture bound before it is used: font metrics come from the font file.
+    const auto lineCount = static_cast<int>(layout.lines.size());
+    const int lineSkip = TTF_FontLineSkip(fillFont);
+    const double boxWideExact = std::ceil(static_cast<double>(layout.size.width) * scale);
+    const double boxHighExact = std::ceil(static_cast<double>(layout.size.height) * scale);
+    const double blockHighExact = static_cast<double>(TTF_FontHeight(fillFont)) + 2.0 * outline +
+                                  static_cast<double>(lineCount - 1) * std::max(lineSkip, 0);
+    if (std::max({boxWideExact, boxHighExact, blockHighExact}) > kMaxPixelSide || lineSkip < 0) {
+        Log::warning("text in %s is too large to draw (%.0f x %.0f pixels, at most %d a side)",
+                     style.fontFile.c_str(), boxWideExact, std::max(boxHighExact, blockHighExact),
+                     kMaxPixelSide);
+        return out;
+    }
     const int boxWide = toPixels(layout.size.width * scale);
     const int boxHigh = toPixels(layout.size.height * scale);
-    const int lineSkip = TTF_FontLineSkip(fillFont);
-    const auto lineCount = static_cast<int>(layout.lines.size());
-    const int blockHigh = TTF_FontHeight(fillFont) + 2 * outline + (lineCount - 1) * lineSkip;
+    const int blockHigh = static_cast<int>(blockHighExact);
     const int blockTop = alignedOffset(boxHigh, blockHigh, style.vAlign);
 
     struct Line {
@@ -253,6 +268,11 @@ RasterizedText TextRasterizer::rasterize(const TextLayout& layout, const TextSty
         }
         line.wide = line.stroke ? line.stroke->w : line.fill->w + 2 * outline;
         line.high = line.stroke ? line.stroke->h : line.fill->h + 2 * outline;
+        if (line.wide > kMaxPixelSide || line.high > kMaxPixelSide) {
+            Log::warning("text in %s is too large to draw (a line of %d x %d pixels, at most %d a side)",
+                         style.fontFile.c_str(), line.wide, line.high, kMaxPixelSide);
+            return out;
+        }
         line.left = alignedOffset(boxWide, line.wide, style.hAlign);
         line.top = blockTop + i * lineSkip;
         lines.push_back(std::move(line));
@@ -273,6 +293,11 @@ RasterizedText TextRasterizer::rasterize(const TextLayout& layout, const TextSty
     const int wide = maxX - minX;
     const int high = maxY - minY;
     if (wide <= 0 || high <= 0) {
+        return out;
+    }
+    if (wide > kMaxPixelSide || high > kMaxPixelSide) {
+        Log::warning("text in %s is too large to draw (%d x %d pixels, at most %d a side)",
+                     style.fontFile.c_str(), wide, high, kMaxPixelSide);
         return out;
     }
 

@@ -18,8 +18,17 @@ public:
     // (text in a large window): the content size is the pixel size divided by it.
     static RefPtr<Texture> createFromPixels(int width, int height, std::vector<std::uint8_t> rgba,
                                             float pixelScale = 1.f, std::string name = {});
-    // Decodes an image file (PNG, JPEG...) from memory. Null when it does not decode.
+    // The largest picture side taken from outside input (decoded files, rasterised text): the
+    // game ships nothing larger, and a damaged file must not claim gigabytes.
+    static constexpr int kMaxPixelSide = 4096;
+
+    // Decodes a PNG file from memory (the only format the game ships; nothing else is guessed at).
+    // Null, logged, when it is no PNG, does not decode or is larger than kMaxPixelSide a side.
     static RefPtr<Texture> createFromEncoded(const std::vector<std::uint8_t>& bytes, std::string name = {});
+    // The size a PNG file's header states, without decoding it. False when the bytes do not start
+    // as a PNG or the size is 0 or beyond kMaxPixelSide on a side; `why` then says which.
+    [[nodiscard]] static bool readPngSize(const std::vector<std::uint8_t>& bytes, int& width, int& height,
+                                          std::string& why);
 
     int getPixelsWide() const { return m_width; }
     int getPixelsHigh() const { return m_height; }

@@ -7,22 +7,6 @@
 #include <thread>
 
 namespace engine {
-namespace {
-TextureCache* g_cache = nullptr;
-} // namespace
-
-TextureCache* TextureCache::getInstance() {
-    if (!g_cache) {
-        g_cache = new TextureCache();
-    }
-    return g_cache;
-}
-
-void TextureCache::destroyInstance() {
-    delete g_cache;
-    g_cache = nullptr;
-}
-
 Texture* TextureCache::addImage(const std::string& path) {
     if (Texture* cached = getTextureForKey(path)) {
         return cached;
@@ -82,7 +66,11 @@ Texture* TextureCache::getTextureForKey(const std::string& path) const {
     return it == m_textures.end() ? nullptr : it->second.get();
 }
 
-void TextureCache::removeTextureForKey(const std::string& path) { m_textures.erase(path); }
-void TextureCache::removeAllTextures() { m_textures.clear(); }
+void TextureCache::removeTextureForKey(const std::string& path) {
+    m_textures.erase(path);
+}
+void TextureCache::removeAllTextures() {
+    m_textures.clear();
+}
 
 } // namespace engine

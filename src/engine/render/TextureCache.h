@@ -3,6 +3,7 @@
 // loads decode on a worker thread and deliver the texture on the main thread in a later frame.
 // The cache owns its textures until they are removed or the cache is cleared.
 
+#include "engine/base/Singleton.h"
 #include "engine/render/Texture.h"
 
 #include <functional>
@@ -11,11 +12,10 @@
 
 namespace engine {
 
-class TextureCache {
-public:
-    static TextureCache* getInstance();
-    static void destroyInstance();
+class TextureCache : public engine::Singleton<TextureCache> {
+    friend class engine::Singleton<TextureCache>;
 
+public:
     // Null (with one log line) when the file is missing or does not decode.
     Texture* addImage(const std::string& path);
     // `done` runs on the main thread with the texture, or null on failure.

@@ -1,22 +1,6 @@
 #include "engine/spine/SkeletonCache.h"
 
 namespace engine {
-namespace {
-SkeletonCache* g_cache = nullptr;
-} // namespace
-
-SkeletonCache* SkeletonCache::getInstance() {
-    if (!g_cache) {
-        g_cache = new SkeletonCache();
-    }
-    return g_cache;
-}
-
-void SkeletonCache::destroyInstance() {
-    delete g_cache;
-    g_cache = nullptr;
-}
-
 std::string SkeletonCache::atlasFileFor(const std::string& jsonFile) {
     const std::string suffix = ".json";
     if (jsonFile.size() >= suffix.size() &&

@@ -4,6 +4,7 @@
 // skeleton until it is removed or the cache is cleared; a failed load is not remembered, so the
 // next request tries (and reports) again.
 
+#include "engine/base/Singleton.h"
 #include "engine/spine/SkeletonData.h"
 
 #include <map>
@@ -12,11 +13,10 @@
 
 namespace engine {
 
-class SkeletonCache {
-public:
-    static SkeletonCache* getInstance();
-    static void destroyInstance();
+class SkeletonCache : public engine::Singleton<SkeletonCache> {
+    friend class engine::Singleton<SkeletonCache>;
 
+public:
     // The atlas beside a skeleton file: ".json" replaced by ".atlas" (appended without ".json").
     static std::string atlasFileFor(const std::string& jsonFile);
 

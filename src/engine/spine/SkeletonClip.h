@@ -71,6 +71,8 @@ public:
     void addAttachmentTimeline(AttachmentTimeline timeline);
     void addDrawOrderKey(DrawOrderKey key);
     void addEventKey(EventKey key);
+    // A timeline that is not played still ends the animation no earlier than its last key.
+    void addSkippedTimelineEnd(float time) { extendDuration(time); }
 
     const std::vector<BoneTimeline>& getBoneTimelines() const { return m_bones; }
     const std::vector<ColorTimeline>& getColorTimelines() const { return m_colors; }

@@ -4,7 +4,6 @@
 
 #include "engine/base/Log.h"
 
-
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -75,6 +74,39 @@ void placeRegion(RegionAttachment& a, const AtlasRegion& r, float x, float y, fl
         a.corners[i] = {x + cs * px - sn * py, y + sn * px + cs * py};
         a.uvs[i] = r.uvs[i];
     }
+}
+
+// The latest "time" of any key in a timeline section that is not read, however it nests (deform
+// keys sit three objects deep). Walked with a list, not recursion: the text may nest deeply.
+float latestKeyTime(const Value& section) {
+    float latest = 0.f;
+    std::vector<const Value*> pending{&section};
+    while (!pending.empty()) {
+        const Value* value = pending.back();
+        pending.pop_back();
+        if (value->IsArray()) {
+            for (const Value& element : value->GetArray()) {
+                if (element.IsObject() || element.IsArray()) {
+                    pending.push_back(&element);
+                }
+            }
+            continue;
+        }
+        if (!value->IsObject()) {
+            continue;
+        }
+        for (const auto& entry : value->GetObject()) {
+            if (entry.value.IsNumber() && entry.name == "time") {
+                const double time = entry.value.GetDouble();
+                if (std::isfinite(time) && time <= FLT_MAX) {
+                    latest = std::max(latest, static_cast<float>(time));
+                }
+            } else if (entry.value.IsObject() || entry.value.IsArray()) {
+                pending.push_back(&entry.value);
+            }
+        }
+    }
+    return latest;
 }
 
 } // namespace
@@ -335,6 +367,7 @@ bool SkeletonReader::readSkins(SkeletonData& data, Atlas& atlas) {
         }
         if (name != "default") {
             unsupported("skin " + quoted(name));
+            skipSkin(data, skin);
             continue;
         }
         const Value* slots = member(skin, "attachments");
@@ -400,6 +433,24 @@ bool SkeletonReader::readRegion(SkeletonData& data, Atlas& atlas, int slot, cons
     data.m_skin[{slot, key}] = static_cast<int>(data.m_attachments.size());
     data.m_attachments.push_back(std::move(a));
     return true;
+}
+
+void SkeletonReader::skipSkin(const SkeletonData& data, const Value& skin) {
+    // Its attachments are skipped with it: keys that name them are no news worth a line each.
+    const Value* slots = member(skin, "attachments");
+    if (!slots || !slots->IsObject()) {
+        return;
+    }
+    for (const auto& slotEntry : slots->GetObject()) {
+        const int slot =
+            data.findSlot(std::string(slotEntry.name.GetString(), slotEntry.name.GetStringLength()));
+        if (slot < 0 || !slotEntry.value.IsObject()) {
+            continue;
+        }
+        for (const auto& entry : slotEntry.value.GetObject()) {
+            m_skipped.emplace(slot, std::string(entry.name.GetString(), entry.name.GetStringLength()));
+        }
+    }
 }
 
 int SkeletonReader::resolveAttachment(const SkeletonData& data, int slot, const std::string& name,
@@ -500,6 +551,7 @@ bool SkeletonReader::readAnimation(SkeletonData& data, const std::string& name, 
             ok = readEventKeys(data, animation, section.value, where + " events");
         } else {
             unsupported("\"" + kind + "\" timelines");
+            animation.addSkippedTimelineEnd(latestKeyTime(section.value));
         }
         if (!ok) {
             return false;
@@ -543,6 +595,7 @@ bool SkeletonReader::readBoneTimelines(SkeletonData& data, SkeletonClip& animati
                 });
             } else {
                 unsupported("bone \"" + kind + "\" timelines");
+                animation.addSkippedTimelineEnd(latestKeyTime(entry.value));
                 continue;
             }
             if (!ok) {
@@ -604,6 +657,7 @@ bool SkeletonReader::readSlotTimelines(SkeletonData& data, SkeletonClip& animati
                 animation.addAttachmentTimeline(std::move(timeline));
             } else {
                 unsupported("slot \"" + kind + "\" timelines");
+                animation.addSkippedTimelineEnd(latestKeyTime(entry.value));
             }
         }
     }

@@ -61,11 +61,15 @@ private:
                            const std::string& where);
     bool readSlotTimelines(SkeletonData& data, SkeletonClip& animation, const Value& map,
                            const std::string& where);
-    bool readDrawOrder(SkeletonData& data, SkeletonClip& animation, const Value& keys, const std::string& where);
-    bool readEventKeys(SkeletonData& data, SkeletonClip& animation, const Value& keys, const std::string& where);
+    bool readDrawOrder(SkeletonData& data, SkeletonClip& animation, const Value& keys,
+                       const std::string& where);
+    bool readEventKeys(SkeletonData& data, SkeletonClip& animation, const Value& keys,
+                       const std::string& where);
     // Keys of a curve timeline; `values` reads one key's channels.
     template <class ReadValues>
     bool readCurveKeys(const Value& keys, KeyedCurve& curve, const std::string& where, ReadValues values);
+    // Marks every attachment of a skin that is not read as skipped.
+    void skipSkin(const SkeletonData& data, const Value& skin);
     // An attachment name as a slot or a key refers to it: its index, -1 for none.
     int resolveAttachment(const SkeletonData& data, int slot, const std::string& name,
                           const std::string& where);

@@ -1,22 +1,43 @@
 #include "engine/backends/sdl/SdlApplication.h"
 
+#include "engine/backends/sdl/SdlDeviceBackend.h"
 #include "engine/backends/sdl/SdlDrawListRenderer.h"
 #include "engine/backends/sdl/SdlKeys.h"
 #include "engine/backends/sdl/SdlScreenshot.h"
+#include "engine/backends/sdl/SdlX11Window.h"
+#include "engine/backends/sdl/WindowPlacement.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/FixedStepper.h"
+#include "engine/platform/Device.h"
 
 #include <SDL.h>
 #include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace engine {
 namespace {
 
 constexpr int kMouseTouchId = 0;
+
+// While the game is in the background the loop sleeps in the event queue; it wakes this often
+// anyway, so an end asked for from elsewhere is seen.
+constexpr int kBackgroundWaitMs = 250;
+
+std::vector<Rect> displayBounds() {
+    std::vector<Rect> displays;
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayBounds(i, &r) == 0) {
+            displays.emplace_back(static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+                                  static_cast<float>(r.h));
+        }
+    }
+    return displays;
+}
 
 // Portrait 9:16 at about 85 % of the usable screen height.
 void defaultWindowSize(int& w, int& h) {
@@ -81,30 +102,67 @@ struct SdlApplication::Impl {
     bool mouseDown = false;
     bool inBackground = false;
     bool fullscreen = false;
+    // The last size and place of the window while it was not fullscreen: what the next launch opens.
+    WindowPlacement windowed;
 
     Impl(ApplicationDelegate& d, WindowOptions o) : delegate(d), options(std::move(o)) {}
 
     Director* director() { return Director::getInstance(); }
 
+    // Reads the drawable size again and makes the renderer draw over all of it. Called after
+    // every size event and fullscreen change, and whenever a frame finds the size changed
+    // (without a window manager a size change may come without its event).
     void updateFrameSize() {
         int pw = 0, ph = 0;
-        SDL_GetRendererOutputSize(renderer, &pw, &ph);
+        if (SDL_GetRendererOutputSize(renderer, &pw, &ph) != 0 || pw <= 0 || ph <= 0) {
+            return;
+        }
+        SDL_RenderSetViewport(renderer, nullptr);
         director()->setFrameSize(Size(static_cast<float>(pw), static_cast<float>(ph)));
     }
 
-    // Window coordinates (points, y down) to design points.
-    Vec2 toDesign(float wx, float wy) {
-        int ww = 1, wh = 1;
-        SDL_GetWindowSize(window, &ww, &wh);
-        const Size design = director()->getDesignSize();
-        return {wx / ww * design.width, design.height - wy / wh * design.height};
+    void updateFrameSizeIfChanged() {
+        int pw = 0, ph = 0;
+        if (SDL_GetRendererOutputSize(renderer, &pw, &ph) != 0) {
+            return;
+        }
+        const Size frame = director()->getFrameSize();
+        if (static_cast<float>(pw) != frame.width || static_cast<float>(ph) != frame.height) {
+            updateFrameSize();
+        }
     }
 
-    void queueTouch(int id, Vec2 at, int phase) {
+    void rememberWindowedPlacement() {
+        if ((SDL_GetWindowFlags(window) &
+             (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) != 0) {
+            return;
+        }
+        SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+        SDL_GetWindowSize(window, &windowed.width, &windowed.height);
+    }
+
+    // Window coordinates (points, y down) to drawable pixels: they differ on high-density screens.
+    Vec2 toPixels(float wx, float wy) {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window, &ww, &wh);
+        const Size frame = director()->getFrameSize();
+        return {wx * frame.width / static_cast<float>(std::max(ww, 1)),
+                wy * frame.height / static_cast<float>(std::max(wh, 1))};
+    }
+
+    // A touch goes down only on the design area: in the bars it goes nowhere. Once down it
+    // follows the finger anywhere, so its listener always hears it end.
+    void queueTouch(int id, Vec2 windowPoint, int phase) {
+        const Vec2 pixel = toPixels(windowPoint.x, windowPoint.y);
+        const Vec2 at = director()->convertWindowToDesign(pixel);
         static constexpr InputEvent::Kind kinds[] = {
             InputEvent::Kind::TouchBegan, InputEvent::Kind::TouchMoved, InputEvent::Kind::TouchEnded,
             InputEvent::Kind::TouchCancelled};
         director()->queueInput(InputEvent::touch(kinds[phase < 0 || phase > 3 ? 3 : phase], id, at));
+    }
+
+    bool isInDesignArea(Vec2 windowPoint) {
+        return director()->isInDesignArea(toPixels(windowPoint.x, windowPoint.y));
     }
 
     void queueKey(KeyCode key, bool pressed) {
@@ -128,9 +186,41 @@ struct SdlApplication::Impl {
         return ok;
     }
 
+    // The desktop-sized fullscreen: no video mode change, the window covers its display. With
+    // no window manager to carry that out, the window is placed directly.
     void toggleFullscreen() {
+        if (!fullscreen) {
+            rememberWindowedPlacement();
+        }
+        const bool managed = hasWindowManager(window);
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &display) != 0) {
+            display = SDL_Rect{0, 0, 0, 0};
+        }
+        if (SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            Log::warning("cannot switch fullscreen: %s", SDL_GetError());
+            return;
+        }
         fullscreen = !fullscreen;
-        SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (fullscreen && !managed) {
+            placeUnmanagedWindow(window, display);
+        } else if (!fullscreen && windowed.width > 0) {
+            SDL_SetWindowSize(window, windowed.width, windowed.height);
+            SDL_SetWindowPosition(window, windowed.x, windowed.y);
+            if (!managed) {
+                placeUnmanagedWindow(window,
+                                     SDL_Rect{windowed.x, windowed.y, windowed.width, windowed.height});
+            }
+        }
+        updateFrameSize();
+    }
+
+    // One picture of the current state: the loop's own, and a repaint while in the background.
+    void present() {
+        director()->render();
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        (void)drawer->render(director()->getDrawList(), director()->getDesignSize());
     }
 
     void enterBackground() {
@@ -161,7 +251,24 @@ struct SdlApplication::Impl {
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESIZED:
                 updateFrameSize();
+                if (!fullscreen) {
+                    rememberWindowedPlacement();
+                }
+                break;
+            case SDL_WINDOWEVENT_MOVED:
+                if (!fullscreen) {
+                    rememberWindowedPlacement();
+                }
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+                // In the background nothing is drawn each frame; a window shown again gets the
+                // last picture back at once.
+                if (inBackground) {
+                    present();
+                    SDL_RenderPresent(renderer);
+                }
                 break;
             case SDL_WINDOWEVENT_MINIMIZED:
             case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -177,22 +284,24 @@ struct SdlApplication::Impl {
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-                mouseDown = true;
-                queueTouch(kMouseTouchId,
-                           toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 0);
+                const Vec2 at(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                if (isInDesignArea(at)) {
+                    mouseDown = true;
+                    queueTouch(kMouseTouchId, at, 0);
+                }
             }
             break;
         case SDL_MOUSEMOTION:
             if (mouseDown && e.motion.which != SDL_TOUCH_MOUSEID) {
                 queueTouch(kMouseTouchId,
-                           toDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), 1);
+                           Vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), 1);
             }
             break;
         case SDL_MOUSEBUTTONUP:
             if (mouseDown && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
                 mouseDown = false;
                 queueTouch(kMouseTouchId,
-                           toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 2);
+                           Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 2);
             }
             break;
         case SDL_FINGERDOWN:
@@ -201,8 +310,11 @@ struct SdlApplication::Impl {
             // Finger coordinates are normalised to the window.
             int ww = 1, wh = 1;
             SDL_GetWindowSize(window, &ww, &wh);
-            const Vec2 at = toDesign(e.tfinger.x * ww, e.tfinger.y * wh);
+            const Vec2 at(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
             if (e.type == SDL_FINGERDOWN) {
+                if (!isInDesignArea(at)) {
+                    break;
+                }
                 const int id = nextFingerId++;
                 fingerIds[e.tfinger.fingerId] = id;
                 queueTouch(id, at, 0);
@@ -255,6 +367,7 @@ SdlApplication::SdlApplication(ApplicationDelegate& delegate, WindowOptions opti
     : m_impl(new Impl(delegate, std::move(options))) {}
 
 SdlApplication::~SdlApplication() {
+    Device::setBackend(nullptr); // the window's device goes with it
     for (auto& [id, pad] : m_impl->controllers) {
         SDL_GameControllerClose(pad);
     }
@@ -275,15 +388,23 @@ int SdlApplication::run() {
         return 1;
     }
     int w = s.options.width, h = s.options.height;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     if (w <= 0 || h <= 0) {
-        defaultWindowSize(w, h);
+        if (const std::optional<WindowPlacement> stored = WindowPlacement::load(displayBounds())) {
+            w = stored->width;
+            h = stored->height;
+            x = stored->x;
+            y = stored->y;
+        } else {
+            defaultWindowSize(w, h);
+        }
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (s.options.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         s.fullscreen = true;
     }
-    s.window = SDL_CreateWindow("TUK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    s.window = SDL_CreateWindow("TUK", x, y, w, h, flags);
     if (!s.window) {
         Log::error("cannot open the window: %s", SDL_GetError());
         return 1;
@@ -301,6 +422,11 @@ int SdlApplication::run() {
     }
     s.drawer = std::make_unique<SdlDrawListRenderer>(s.renderer);
     s.updateFrameSize();
+    if (!s.fullscreen) {
+        s.rememberWindowedPlacement();
+    } else {
+        s.windowed = WindowPlacement{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h};
+    }
     if (s.options.fpsLog) {
         SDL_RendererInfo info{};
         if (SDL_GetRendererInfo(s.renderer, &info) == 0) {
@@ -309,6 +435,7 @@ int SdlApplication::run() {
         }
     }
 
+    Device::setBackend(std::make_shared<SdlDeviceBackend>());
     if (!s.delegate.applicationDidFinishLaunching()) {
         return 1;
     }
@@ -326,9 +453,19 @@ int SdlApplication::run() {
 
     while (!director->isEndRequested()) {
         SDL_Event e;
+        if (s.inBackground && director->isAnimationStopped()) {
+            // Hidden or in the background: nothing to step or draw, so sleep until an event.
+            if (SDL_WaitEventTimeout(&e, kBackgroundWaitMs) != 0) {
+                s.handle(e);
+            }
+            stepper.reset();
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
         while (SDL_PollEvent(&e)) {
             s.handle(e);
         }
+        s.updateFrameSizeIfChanged();
         const Uint64 now = SDL_GetPerformanceCounter();
         const double elapsed = static_cast<double>(now - last) / frequency;
         last = now;
@@ -347,10 +484,7 @@ int SdlApplication::run() {
                 director->end();
             }
         }
-        director->render();
-        SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(s.renderer);
-        (void)s.drawer->render(director->getDrawList(), director->getDesignSize());
+        s.present();
         if (!screenshotDone && s.options.screenshotFrame >= 0 && steps >= s.options.screenshotFrame) {
             screenshotDone = s.saveScreenshot();
         }
@@ -361,6 +495,9 @@ int SdlApplication::run() {
         if (!s.options.vsync) {
             SDL_Delay(1);
         }
+    }
+    if (s.windowed.width > 0 && !s.windowed.save()) {
+        Log::warning("the window's size and place could not be stored");
     }
     if (!screenshotDone) {
         director->render();

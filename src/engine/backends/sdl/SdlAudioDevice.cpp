@@ -18,7 +18,7 @@ constexpr int kOutputChannels = 2;
 constexpr int kChunkFrames = 1024; // about 23 ms at 44.1 kHz
 
 int toMixerVolume(float volume) {
-    return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
+    return static_cast<int>(std::lround(volume * SdlAudioDevice::kMixGain * MIX_MAX_VOLUME));
 }
 
 } // namespace

@@ -22,6 +22,10 @@ class SdlAudioDevice : public AudioDevice {
 public:
     static constexpr int kInitialChannels = 16;
     static constexpr int kMaxChannels = 256;
+    // Every instance is mixed at this share of its volume. The game's sounds each peak near full
+    // scale, and SDL_mixer adds channels and clips the sum: music with a punch and a voice on top
+    // reached full scale. This leaves the headroom for that and more.
+    static constexpr float kMixGain = 0.3f;
 
     SdlAudioDevice();
     ~SdlAudioDevice() override;

@@ -1,17 +1,22 @@
 #include "engine/backends/sdl/SdlDrawListRenderer.h"
 
 #include "engine/base/Log.h"
+#include "engine/core/DesignFit.h"
 
 #include <cmath>
 #include <cstring>
 
 namespace engine {
 namespace {
-SDL_Rect toPixels(const Rect& clip, float designHeight, float sx, float sy) {
-    const long left = std::lround(clip.getMinX() * sx);
-    const long right = std::lround(clip.getMaxX() * sx);
-    const long top = std::lround((designHeight - clip.getMaxY()) * sy);
-    const long bottom = std::lround((designHeight - clip.getMinY()) * sy);
+// A design rectangle (y up) as window pixels, cut to the design area so nothing reaches the bars.
+SDL_Rect toPixels(const Rect& clip, const DesignFit& fit) {
+    const Rect inside = clip.intersection(Rect(Vec2(), fit.designSize));
+    const Vec2 topLeft = fit.toWindow(Vec2(inside.getMinX(), inside.getMaxY()));
+    const Vec2 bottomRight = fit.toWindow(Vec2(inside.getMaxX(), inside.getMinY()));
+    const long left = std::lround(topLeft.x);
+    const long right = std::lround(bottomRight.x);
+    const long top = std::lround(topLeft.y);
+    const long bottom = std::lround(bottomRight.y);
     SDL_Rect r;
     r.x = static_cast<int>(left);
     r.y = static_cast<int>(top);
@@ -141,15 +146,16 @@ bool SdlDrawListRenderer::render(const DrawList& list, Size designSize) {
         }
         return false;
     }
-    const float sx = static_cast<float>(outW) / designSize.width;
-    const float sy = static_cast<float>(outH) / designSize.height;
+    const DesignFit fit =
+        DesignFit::compute(designSize, Size(static_cast<float>(outW), static_cast<float>(outH)));
 
     const std::vector<DrawVertex>& source = list.vertices();
     m_vertices.resize(source.size());
     SDL_Vertex* vertices = m_vertices.data();
     for (std::size_t i = 0; i < source.size(); ++i) {
         const DrawVertex& v = source[i];
-        vertices[i].position = {v.position.x * sx, (designSize.height - v.position.y) * sy};
+        const Vec2 at = fit.toWindow(v.position);
+        vertices[i].position = {at.x, at.y};
         vertices[i].color = {v.color.r, v.color.g, v.color.b, v.color.a};
         vertices[i].tex_coord = {v.uv.x, v.uv.y};
     }
@@ -158,21 +164,22 @@ bool SdlDrawListRenderer::render(const DrawList& list, Size designSize) {
     static_assert(sizeof(std::uint32_t) == sizeof(int));
     const auto* indices = reinterpret_cast<const int*>(list.indices().data());
     const int vertexCount = static_cast<int>(source.size());
-    bool clipSet = false;
+    // Every command is clipped at least to the design area: what lies outside it (a label
+    // waiting above the top edge) stays out of the bars.
+    const SDL_Rect area = toPixels(Rect(Vec2(), designSize), fit);
+    SDL_Rect current = area;
+    SDL_RenderSetClipRect(m_renderer, &current);
     for (const DrawCommand& cmd : list.commands()) {
         if (cmd.indexCount == 0) {
             continue;
         }
-        if (cmd.clipped) {
-            const SDL_Rect clip = toPixels(cmd.clip, designSize.height, sx, sy);
-            if (clip.w <= 0 || clip.h <= 0) {
-                continue; // clipped away entirely
-            }
-            SDL_RenderSetClipRect(m_renderer, &clip);
-            clipSet = true;
-        } else if (clipSet) {
-            SDL_RenderSetClipRect(m_renderer, nullptr);
-            clipSet = false;
+        const SDL_Rect clip = cmd.clipped ? toPixels(cmd.clip, fit) : area;
+        if (clip.w <= 0 || clip.h <= 0) {
+            continue; // clipped away entirely
+        }
+        if (clip.x != current.x || clip.y != current.y || clip.w != current.w || clip.h != current.h) {
+            current = clip;
+            SDL_RenderSetClipRect(m_renderer, &current);
         }
         SDL_Texture* texture = nullptr;
         if (cmd.texture) {
@@ -187,9 +194,7 @@ bool SdlDrawListRenderer::render(const DrawList& list, Size designSize) {
         SDL_RenderGeometry(m_renderer, texture, vertices, vertexCount, indices + cmd.firstIndex,
                            static_cast<int>(cmd.indexCount));
     }
-    if (clipSet) {
-        SDL_RenderSetClipRect(m_renderer, nullptr);
-    }
+    SDL_RenderSetClipRect(m_renderer, nullptr);
     dropUnusedTextures();
     return true;
 }

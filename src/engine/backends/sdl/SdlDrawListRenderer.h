@@ -1,6 +1,7 @@
 #pragma once
 // Submits a draw list to an SDL renderer with SDL_RenderGeometry: design points (y up) are
-// stretched to the renderer's output pixels (y down), clip rectangles become SDL clip
+// scaled to fit the renderer's output pixels (y down) with their aspect kept and centred
+// (DesignFit; the caller's clear colour shows in the bars), clip rectangles become SDL clip
 // rectangles, blend modes map to SDL's. Textures are uploaded on first use and again when
 // their version changes. SDL_RenderGeometry has no shaders, so the greyscale effect draws a
 // grey copy of the texture made from its CPU pixels (cached per texture and version).
@@ -25,8 +26,9 @@ public:
     SdlDrawListRenderer(const SdlDrawListRenderer&) = delete;
     SdlDrawListRenderer& operator=(const SdlDrawListRenderer&) = delete;
 
-    // Draws `list`, laid out on a design area of `designSize`, over the renderer's whole
-    // output. The caller clears and presents. False when nothing could be drawn (one log line).
+    // Draws `list`, laid out on a design area of `designSize`, fitted into the renderer's
+    // output; nothing is drawn outside the design area. The caller clears and presents. False when nothing
+    // could be drawn (one log line).
     [[nodiscard]] bool render(const DrawList& list, Size designSize);
 
     // Destroys every uploaded texture (before the SDL renderer goes, or after it was recreated).

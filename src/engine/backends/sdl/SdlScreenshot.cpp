@@ -1,6 +1,7 @@
 #include "engine/backends/sdl/SdlScreenshot.h"
 
 #include "engine/base/Log.h"
+#include "engine/core/DesignFit.h"
 
 #include <SDL_image.h>
 #include <cmath>
@@ -68,10 +69,10 @@ Color4B SdlScreenshot::getPixelAtDesignPoint(Vec2 point) const {
     if (m_designSize.isEmpty()) {
         return Color4B(0, 0, 0, 0);
     }
-    const float sx = static_cast<float>(m_width) / m_designSize.width;
-    const float sy = static_cast<float>(m_height) / m_designSize.height;
-    return getPixel(static_cast<int>(std::floor(point.x * sx)),
-                    static_cast<int>(std::floor((m_designSize.height - point.y) * sy)));
+    const Vec2 pixel =
+        DesignFit::compute(m_designSize, Size(static_cast<float>(m_width), static_cast<float>(m_height)))
+            .toWindow(point);
+    return getPixel(static_cast<int>(std::floor(pixel.x)), static_cast<int>(std::floor(pixel.y)));
 }
 
 bool SdlScreenshot::savePng(const std::string& path) const {

@@ -1,0 +1,86 @@
+#include "app/ResourceHelper.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/render/TextureCache.h"
+#include "engine/spine/SkeletonCache.h"
+#include "player/CharacterManager.h"
+#include "player/CharacterResourceHelper.h"
+#include "rules/TUKBlock.h"
+#include "rules/TUKType.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kCloudSkeleton = "anims/TUK_cloud.json";
+// Skeletons whose first use would otherwise read and pose them in the middle of play.
+constexpr const char* kSkeletons[] = {
+    "anims/cloud_dark.json",     "anims/fevermode_bg.json", "anims/fevermode_fire.json",
+    "anims/character_draw.json", "anims/die.json",          "anims/continue.json"};
+// Skeletons whose atlas has a second page.
+constexpr const char* kTwoPageSkeletons[] = {"anims/cloud_dark.json", "anims/die.json",
+                                             "anims/continue.json"};
+constexpr const char* kSounds[] = {
+    "sounds/bgm_main.mp3",
+    "sounds/bgm_game_endless_pain_of_nightmares.mp3",
+    "sounds/bgm_game_fever_metal_opening.mp3",
+    "sounds/bgm_take_your_time.mp3",
+    "sounds/btn_click.mp3",
+    "sounds/game_over.mp3",
+    "sounds/thunder.mp3",
+    "sounds/score_rolling.mp3",
+    "sounds/life_up.mp3",
+    "sounds/punch_1.mp3",
+    "sounds/kung_fu_voice_1.mp3",
+    "sounds/kung_fu_voice_2.mp3",
+    "sounds/kung_fu_voice_3.mp3",
+    "sounds/kung_fu_voice_4.mp3",
+};
+
+std::string replaceSuffix(const std::string& path, const std::string& from, const std::string& to) {
+    if (path.size() >= from.size() && path.compare(path.size() - from.size(), from.size(), from) == 0) {
+        return path.substr(0, path.size() - from.size()) + to;
+    }
+    return path;
+}
+
+} // namespace
+
+void ResourceHelper::preload() {
+    engine::TextureCache* textures = engine::TextureCache::getInstance();
+    engine::SkeletonCache* skeletons = engine::SkeletonCache::getInstance();
+    (void)textures->addImage(replaceSuffix(kCloudSkeleton, ".json", ".png"));
+    // Read now: a skeleton is read on the main thread when its node is made, and the fever's
+    // two are made in the middle of a run.
+    for (const char* skeleton : kSkeletons) {
+        (void)skeletons->preload(skeleton);
+    }
+    for (const char* skeleton : kSkeletons) {
+        textures->addImageAsync(replaceSuffix(skeleton, ".json", ".png"), {});
+    }
+    for (const char* skeleton : kTwoPageSkeletons) {
+        textures->addImageAsync(replaceSuffix(skeleton, ".json", "2.png"), {});
+    }
+    // The fever blocks appear all at once when the fever starts.
+    for (bool flag : {false, true}) {
+        (void)textures->addImage(TUKBlock::getBlockImageFile(ROCK_N_ROLL, flag));
+    }
+    CharacterManager* characters = CharacterManager::getInstance();
+    std::vector<Character> idle{characters->getSelectedCharacter()};
+    for (const Package& package : characters->getPackages()) {
+        if (!package.characters.empty()) {
+            idle.push_back(package.characters.front());
+        }
+    }
+    for (const Character& character : idle) {
+        for (const std::string& file : CharacterResourceHelper::getIdleAnimationFiles(character)) {
+            textures->addImageAsync(file, {});
+        }
+    }
+    // Decoding a music track takes far longer than a frame; the fever's is needed mid-run.
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    for (const char* sound : kSounds) {
+        audio->preload(sound);
+    }
+}

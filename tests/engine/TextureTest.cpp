@@ -1,0 +1,75 @@
+#include "engine/render/Texture.h"
+
+#include "engine/base/Log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using engine::RefPtr;
+using engine::Texture;
+
+namespace {
+
+enum class Format { Png, Bmp };
+
+// The encoded bytes of a plain picture of that size, made by SDL itself.
+std::vector<std::uint8_t> encoded(int width, int height, Format format) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
+    EXPECT_NE(surface, nullptr);
+    std::vector<std::uint8_t> buffer(1 << 20);
+    SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
+    const int result =
+        format == Format::Png ? IMG_SavePNG_RW(surface, rw, 0) : SDL_SaveBMP_RW(surface, rw, 0);
+    EXPECT_EQ(result, 0) << SDL_GetError();
+    buffer.resize(static_cast<std::size_t>(SDL_RWtell(rw)));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(surface);
+    return buffer;
+}
+
+TEST(TextureTest, OnlyPngPicturesWithinTheBoundDecode) {
+    const RefPtr<Texture> png = Texture::createFromEncoded(encoded(3, 2, Format::Png), "small.png");
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->getPixelsWide(), 3);
+    EXPECT_EQ(png->getPixelsHigh(), 2);
+    EXPECT_TRUE(Texture::createFromEncoded(encoded(Texture::kMaxPixelSide, 1, Format::Png), "edge.png"));
+
+    std::vector<std::uint8_t> signatureOnly = encoded(1, 1, Format::Png);
+    signatureOnly.resize(8);
+    std::vector<std::uint8_t> xcf(70, 0);
+    const std::string xcfMagic = "gimp xcf file";
+    std::copy(xcfMagic.begin(), xcfMagic.end(), xcf.begin());
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    } refused[] = {
+        {"a BMP file", encoded(2, 2, Format::Bmp)},
+        {"an XCF file", xcf},
+        {"too wide", encoded(Texture::kMaxPixelSide + 1, 1, Format::Png)},
+        {"too high", encoded(1, Texture::kMaxPixelSide + 1, Format::Png)},
+        {"nothing", {}},
+        {"a signature only", signatureOnly},
+    };
+    for (const auto& r : refused) {
+        engine::LogCapture log;
+        EXPECT_FALSE(Texture::createFromEncoded(r.bytes, "picture.png")) << r.name;
+        EXPECT_EQ(log.problemCount(), 1u) << r.name;
+    }
+}
+
+TEST(TextureTest, AHeaderStatingNoWidthIsRefusedBeforeDecoding) {
+    std::vector<std::uint8_t> png = encoded(1, 1, Format::Png);
+    png[16] = png[17] = png[18] = png[19] = 0; // width 0 (the chunk's checksum is now wrong too)
+    int w = -1, h = -1;
+    std::string why;
+    EXPECT_FALSE(Texture::readPngSize(png, w, h, why));
+    EXPECT_NE(why.find("0 x 1"), std::string::npos) << why;
+    EXPECT_FALSE(Texture::createFromEncoded(png, "zero.png"));
+}
+
+} // namespace

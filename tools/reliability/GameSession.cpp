@@ -1,0 +1,96 @@
+#include "GameSession.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/JavaCalls.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/Settings.h"
+#include "engine/render/FontCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/spine/SkeletonCache.h"
+#include "host/AssetKey.h"
+#include "host/Security.h"
+#include "rules/GameManager.h"
+
+#include <fstream>
+#include <unistd.h>
+#include <vector>
+
+namespace reliability {
+
+GameSession::GameSession(const Options& options) : m_options(options) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setAssetsRoot(TUK_DEFAULT_ASSETS_DIR);
+    files->setSearchPaths({TUK_PROTECTED_ASSETS_DIR});
+    files->setWritablePath(options.dataDir);
+    engine::Random::getInstance()->seed(options.seed);
+    (void)host::registerSecurity();
+    DevLaunch launch;
+    launch.assetKey = host::assetKey();
+    launch.bot = options.bot;
+    m_app = std::make_unique<DevAppDelegate>(launch);
+}
+
+GameSession::~GameSession() {
+    // The scenes end first, so that their nodes leave the managers while those exist.
+    engine::Director::destroyInstance();
+    m_app.reset();
+    engine::TextureCache::destroyInstance();
+    engine::SkeletonCache::destroyInstance();
+    engine::FontCache::destroyInstance();
+    engine::AudioEngine::destroyInstance();
+    engine::Settings::destroyInstance();
+    engine::Random::destroyInstance();
+    engine::JavaCalls::clear();
+    engine::Device::setBackend(nullptr);
+    engine::FileUtils::destroyInstance();
+}
+
+bool GameSession::start() {
+    engine::Director::getInstance()->setFrameSize(engine::Size(720.f, 1280.f));
+    return m_app->applicationDidFinishLaunching();
+}
+
+void GameSession::step(int frames) {
+    engine::Director* director = engine::Director::getInstance();
+    for (int i = 0; i < frames && !director->isEndRequested(); ++i) {
+        director->update(director->getAnimationInterval());
+        const GameManager* manager = GameManager::getInstanceIfExists();
+        const bool over = manager && manager->isGameOver();
+        m_finishedRuns += over && !m_wasOver ? 1 : 0;
+        m_wasOver = over;
+    }
+}
+
+bool GameSession::ended() const {
+    return engine::Director::getInstance()->isEndRequested();
+}
+
+std::size_t GameSession::nodeCount() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) {
+        return 0;
+    }
+    std::size_t count = 0;
+    std::vector<const engine::Node*> pending{scene};
+    while (!pending.empty()) {
+        const engine::Node* node = pending.back();
+        pending.pop_back();
+        ++count;
+        for (const auto& child : node->getChildren()) {
+            pending.push_back(child.get());
+        }
+    }
+    return count;
+}
+
+long GameSession::residentKilobytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+} // namespace reliability

@@ -1,0 +1,96 @@
+#include "StoredState.h"
+
+#include "engine/base/JsonText.h"
+#include "host/Security.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace reliability {
+namespace {
+
+// Counters of the stored settings that only ever grow.
+constexpr const char* kSettingsCounters[] = {"PLAY_COUNT", "ZANFIR_RUN_COUNT", "BEST_SCORE"};
+// Counters of a package record that only ever grow.
+constexpr const char* kRecordCounters[] = {"best_score", "total_score", "game_play",
+                                           "game_over",  "daily_login", "fever"};
+
+std::string slurp(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void readRecord(const std::string& key, const std::string& stored, const std::string& assetKey,
+                StoredState& state) {
+    std::string plain;
+    if (!host::Security::decrypt(stored, assetKey, plain)) {
+        state.problems.push_back(key + ": does not decipher");
+        return;
+    }
+    rapidjson::Document record;
+    std::string why;
+    if (!engine::parseJsonText(plain, record, why) || !record.IsObject()) {
+        state.problems.push_back(key + ": not a JSON object (" + why + ")");
+        return;
+    }
+    for (const char* counter : kRecordCounters) {
+        if (record.HasMember(counter) && record[counter].IsInt64()) {
+            state.counters[key + "/" + counter] = record[counter].GetInt64();
+        }
+    }
+    if (record.HasMember("unlock_characters") && record["unlock_characters"].IsArray()) {
+        state.counters[key + "/unlocked"] = record["unlock_characters"].Size();
+    }
+}
+
+} // namespace
+
+StoredState StoredState::read(const std::string& dataDir, const std::string& assetKey) {
+    namespace fs = std::filesystem;
+    StoredState state;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dataDir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".corrupt-") != std::string::npos) {
+            state.problems.push_back(name + ": a settings file was moved aside");
+        }
+    }
+    const fs::path file = fs::path(dataDir) / "settings.json";
+    if (!fs::exists(file, ec)) {
+        return state;
+    }
+    rapidjson::Document settings;
+    std::string why;
+    if (!engine::parseJsonText(slurp(file), settings, why, engine::JsonEncoding::AnyBytes) ||
+        !settings.IsObject()) {
+        state.problems.push_back("settings.json: does not parse (" + why + ")");
+        return state;
+    }
+    for (const char* counter : kSettingsCounters) {
+        if (settings.HasMember(counter) && settings[counter].IsInt64()) {
+            state.counters[counter] = settings[counter].GetInt64();
+        }
+    }
+    for (auto it = settings.MemberBegin(); it != settings.MemberEnd(); ++it) {
+        const std::string key(it->name.GetString(), it->name.GetStringLength());
+        if (key.rfind("character_", 0) == 0 && it->value.IsString()) {
+            readRecord(key, std::string(it->value.GetString(), it->value.GetStringLength()), assetKey, state);
+        }
+    }
+    return state;
+}
+
+std::vector<std::string> StoredState::backwardsFrom(const StoredState& earlier) const {
+    std::vector<std::string> lines;
+    for (const auto& [name, value] : earlier.counters) {
+        const auto now = counters.find(name);
+        if (now == counters.end() || now->second < value) {
+            lines.push_back(name + " went from " + std::to_string(value) + " to " +
+                            (now == counters.end() ? std::string("nothing") : std::to_string(now->second)));
+        }
+    }
+    return lines;
+}
+
+} // namespace reliability
