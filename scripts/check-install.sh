@@ -30,13 +30,15 @@ done
 desktop-file-validate "$prefix/share/applications/org.tukgame.tuk.desktop"
 appstreamcli validate --no-net "$prefix/share/metainfo/org.tukgame.tuk.metainfo.xml"
 
-# The installed game finds its assets from its prefix, from anywhere.
+# The installed game and simulator find their assets from their prefix, from anywhere.
 outside="$work/elsewhere"
 mkdir -p "$outside"
 line="$(cd "$outside" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
         "$prefix/bin/tuk" --headless --bot --seed 1 --data-dir "$outside/data")"
 [[ "$line" =~ ^score\ [0-9]+\ level\ [0-9]+ ]] || fail "the installed tuk did not play a run: '$line'"
 echo "installed tuk played: $line"
+sim="$(cd "$outside" && "$prefix/bin/tuk-sim" --runs 4 --jobs 2 --quiet)"
+grep -q 'runs/s' <<<"$sim" || fail "the installed tuk-sim did not simulate: '$sim'"
 
 (cd "$build" && cpack -G DEB -B "$work/deb" >/dev/null)
 deb="$(ls "$work"/deb/*.deb)"
