@@ -143,6 +143,23 @@ TEST_F(SimWorldTest, ARunsResultIsFixedByItsSkillAndSeedAlone) {
     EXPECT_NE(other.score, alone.score) << "another skill and seed should play another run";
 }
 
+TEST_F(SimWorldTest, ARunIsTheRunTheGameItselfPlaysWithThatSeed) {
+    SimRun run;
+    {
+        SimWorld world("", "", m_dir + "/a", 3600.0);
+        const Bot::Options defaults;
+        run = world.play(Skill{defaults.reactionTime, defaults.missRate, defaults.drawRate}, 5);
+    }
+    const ProgramRun game = ProgramRun::of(std::string(TUK_EXECUTABLE) +
+                                           " --headless --bot --seed 5 --data-dir " + m_dir + "/game");
+    ASSERT_EQ(game.exitCode, 0) << game.output;
+    char line[160];
+    std::snprintf(line, sizeof line, "score %d level %d fever %d draws %d seconds %.2f\n", run.score,
+                  run.level, run.feverModes, run.draws, run.seconds);
+    EXPECT_NE(game.output.find(line), std::string::npos)
+        << "simulated: " << line << "the game: " << game.output;
+}
+
 TEST(SimProgram, TheResultsDoNotDependOnTheNumberOfWorkers) {
     const fs::path dir = fs::temp_directory_path() / ("tuk-sim-test-" + std::to_string(::getpid()));
     fs::create_directories(dir);

@@ -7,7 +7,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Random.h"
 #include "host/AssetKey.h"
-#include "host/Security.h"
+#include "host/DesktopHost.h"
 #include "rules/GameConfiguration.h"
 
 #include <cmath>
@@ -25,18 +25,23 @@ SimWorld::~SimWorld() {
 
 SimRun SimWorld::play(const Skill& skill, std::uint64_t seed) {
     // The game's delegate ends every singleton with the run, the engine's too: each run sets up
-    // its files, cipher and generator afresh. Stored settings (play counts, records) start empty.
+    // its files, generator and desktop host afresh. Stored settings (play counts, records) start empty.
     const std::string data = m_dataFolder + "/run" + std::to_string(m_runIndex++);
     engine::FileUtils* files = engine::FileUtils::getInstance();
     SimRun result;
     std::string error;
-    if (!AssetLocation::apply(m_assetsDir, error) || !files->createDirectory(data) ||
-        !host::registerSecurity()) {
+    if (!AssetLocation::apply(m_assetsDir, error) || !files->createDirectory(data)) {
         result.failed = true;
         return result;
     }
     files->setWritablePath(data);
     engine::Random::getInstance()->seed(seed);
+    // The desktop's stand-ins for the Java side, as `tuk` has them.
+    if (!host::DesktopHost::start()) {
+        host::DesktopHost::stop();
+        result.failed = true;
+        return result;
+    }
 
     DevLaunch launch;
     Bot::Options bot;
@@ -70,6 +75,7 @@ SimRun SimWorld::play(const Skill& skill, std::uint64_t seed) {
             }
             m_levelCount = GameConfiguration::getInstance()->getMaxLevelInfo().level;
         }
+        host::DesktopHost::stop(); // joins the host's thread before the director goes
     }
     std::error_code removed;
     std::filesystem::remove_all(data, removed);
