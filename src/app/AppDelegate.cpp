@@ -14,7 +14,7 @@
 #include "rules/GameConfiguration.h"
 #include "rules/GameManager.h"
 
-void AppDelegate::destroySingletons() {
+void AppDelegate::destroySingletons(bool keepEngineCaches) {
     engine::Director::destroyInstance();
     // After the scenes, whose popups unregister on their way out.
     PopupManager::destroyInstance();
@@ -29,5 +29,5 @@ void AppDelegate::destroySingletons() {
     PatchManager::destroyInstance();
     SceneManager::destroyInstance();
     zanfir::ZFDirector::end();
-    engine::EngineSingletons::destroyAll();
+    engine::EngineSingletons::destroyAll(keepEngineCaches);
 }

@@ -8,6 +8,7 @@ class AppDelegate {
 public:
     // Shutdown, in this order: the director (the scenes end while every manager their nodes talk
     // to still exists), the game's singletons, the framework's (ZFDirector::end), then the
-    // engine's. Safe to call when some were never made; any may be made again afterwards.
-    static void destroySingletons();
+    // engine's (keeping the engine's caches when asked: EngineSingletons::destroyAll). Safe to
+    // call when some were never made; any may be made again afterwards.
+    static void destroySingletons(bool keepEngineCaches = false);
 };

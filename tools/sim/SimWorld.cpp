@@ -4,6 +4,7 @@
 #include "app/dev/DevAppDelegate.h"
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/core/Director.h"
+#include "engine/core/EngineSingletons.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Random.h"
 #include "host/AssetKey.h"
@@ -19,6 +20,7 @@ SimWorld::SimWorld(std::string configurationText, std::string assetsDir, std::st
       m_dataFolder(std::move(dataFolder)), m_maxSeconds(maxSeconds) {}
 
 SimWorld::~SimWorld() {
+    engine::EngineSingletons::destroyAll(); // the caches the runs kept
     std::error_code error;
     std::filesystem::remove_all(m_dataFolder, error);
 }
@@ -53,6 +55,7 @@ SimRun SimWorld::play(const Skill& skill, std::uint64_t seed) {
     launch.singleRun = true;
     launch.assetKey = host::assetKey();
     launch.configurationText = m_configurationText;
+    launch.keepEngineCaches = true;
     {
         DevAppDelegate app(launch);
         engine::HeadlessOptions headless;

@@ -3,7 +3,8 @@
 // developer run with a bot, headless, no sound) one after another. Every run starts from a
 // fresh world (every singleton of the game and the engine, stored settings in an empty folder,
 // the shared generator seeded with the run's seed), so a run's result depends on its skill and
-// seed alone, whatever ran before it in the process.
+// seed alone, whatever ran before it in the process. Only the engine's caches of decoded
+// pictures, skeletons and fonts stay from run to run.
 //
 // The engine's singletons allow one world per process; the simulator runs one per worker.
 

@@ -33,7 +33,7 @@ DevRunScene* currentRun() {
 } // namespace
 
 DevAppDelegate::~DevAppDelegate() {
-    AppDelegate::destroySingletons();
+    AppDelegate::destroySingletons(m_launch.keepEngineCaches);
 }
 
 std::string DevAppDelegate::readConfiguration(const std::string& assetKey) {

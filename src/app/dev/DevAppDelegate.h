@@ -28,6 +28,8 @@ struct DevLaunch {
     std::string assetKey;
     // Plain game configuration text to play with instead of the shipped protected file.
     std::string configurationText;
+    // The end leaves the engine's picture, skeleton and font caches for the next delegate.
+    bool keepEngineCaches = false;
     // Told of every run that ends, after its summary is printed.
     std::function<void(const RunSummary&)> onRunOver;
 };
