@@ -3,8 +3,17 @@
 // move/rotate/fade loops, with 100 repeating timers.
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/spine/SkeletonClip.h"
+#include "engine/spine/SkeletonData.h"
+#include "engine/spine/SkeletonPose.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -84,5 +93,79 @@ void BM_EngineFrame(benchmark::State& state) {
     Director::destroyInstance();
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
+
+// Building a running tree of N nodes, each with an action and a keyed timer, and removing it
+// again: the cost per node should not grow with N.
+void BM_TreeBuildAndTeardown(benchmark::State& state) {
+    Director* director = Director::getInstance();
+    auto scene = Scene::create();
+    director->runWithScene(scene);
+    director->stepFrame();
+    const int nodes = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        auto root = Node::create();
+        scene->addChild(root);
+        for (int i = 0; i < nodes; ++i) {
+            auto n = Node::create();
+            root->addChild(n);
+            n->runAction(RepeatForever::create(RotateBy::create(1.f, 90.f)));
+            n->schedule([](float) {}, 0.5f, "bench");
+        }
+        director->stepFrame();
+        root->removeFromParent();
+    }
+    state.counters["ns_per_node"] =
+        benchmark::Counter(static_cast<double>(nodes),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    scene.reset();
+    Director::destroyInstance();
+}
+BENCHMARK(BM_TreeBuildAndTeardown)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+// Posing every skeleton the game ships: each animation applied at a frame's time and the world
+// transforms computed, as a shown skeleton does every frame. Per pose.
+void BM_SkeletonPoses(benchmark::State& state) {
+    FileUtils::getInstance()->setAssetsRoot(TUK_ASSETS_DIR);
+    std::vector<RefPtr<SkeletonData>> skeletons;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(TUK_ASSETS_DIR) + "/anims")) {
+        if (entry.path().extension() == ".json") {
+            const std::string json = "anims/" + entry.path().filename().string();
+            if (auto data = SkeletonData::createFromFile(json, json.substr(0, json.size() - 5) + ".atlas")) {
+                skeletons.push_back(data);
+            }
+        }
+    }
+    if (skeletons.empty()) {
+        state.SkipWithError("no skeleton loaded from " TUK_ASSETS_DIR "/anims");
+        return;
+    }
+    std::vector<SkeletonPose> poses;
+    for (const auto& data : skeletons) {
+        poses.emplace_back(data.get());
+    }
+    std::int64_t posed = 0;
+    float time = 0.f;
+    for (auto _ : state) {
+        time += 1.f / 60.f;
+        for (SkeletonPose& pose : poses) {
+            for (const SkeletonClip& clip : pose.getData()->getAnimations()) {
+                pose.setToSetupPose();
+                clip.apply(pose, std::fmod(time, std::max(clip.getDuration(), 1e-3f)));
+                pose.updateWorldTransforms();
+                ++posed;
+            }
+        }
+        benchmark::DoNotOptimize(poses.front().getBones().data());
+    }
+    state.SetItemsProcessed(posed);
+    skeletons.clear();
+    Director::destroyInstance();
+    TextureCache::destroyInstance();
+}
+BENCHMARK(BM_SkeletonPoses)->Unit(benchmark::kMicrosecond);
 
 } // namespace

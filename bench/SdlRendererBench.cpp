@@ -1,27 +1,31 @@
-// What the desktop renderer costs over bare SDL: one frame of the developer test scene drawn into
-// a real window's renderer ("opengl" driver, vsync off), first by SdlDrawListRenderer from the
-// draw list, then as the same triangles handed straight to SDL_RenderGeometry (vertices already
-// converted per command, the same pictures as SDL textures, clip rectangles and blend modes
-// already worked out). Each frame clears, draws and reads one pixel back, so the GPU's work is
-// inside the time. Prints both times and their ratio at the end.
+// What a frame of the game costs the CPU in a real window over bare SDL: the developer run in a
+// lasting fever with the dark cloud low, drawn into a real window's renderer ("opengl" driver,
+// vsync off). One way is the game's: (a winning tap,) the update, the draw list and
+// SdlDrawListRenderer's submission; the other hands the triangles of the same frame straight to
+// SDL_RenderGeometry (vertices converted, pictures uploaded, clips and blend modes worked out
+// beforehand). Both are timed up to SDL_RenderFlush, when SDL has handed its batch to the driver;
+// the clear and the wait for the (software) GPU run with the clock stopped, so the figure is the
+// CPU's and not llvmpipe's. Prints each pair's ratio at the end; the goal is <= 1.25.
 //
-// Needs a display: run it under Xvfb, e.g.
+// Needs a display; under Xvfb:
 //   Xvfb :98 -screen 0 1280x1024x24 &
-//   DISPLAY=:98 SDL_VIDEODRIVER=x11 build/release/bench/SdlRendererBench --benchmark_repetitions=10
-//       --benchmark_enable_random_interleaving=true
-// Without one it prints why and does nothing.
-#include "app/dev/DevAppDelegate.h"
-#include "engine/audio/AudioEngine.h"
+//   DISPLAY=:98 SDL_VIDEODRIVER=x11 taskset -c 3 build/release/bench/SdlRendererBench
+//       --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+// Exits non-zero, saying why, when it cannot run (no display, no opengl driver, no run).
+#include "BenchRun.h"
+#include "LoudReporter.h"
+
 #include "engine/backends/sdl/SdlDrawListRenderer.h"
 #include "engine/core/Director.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/Settings.h"
 #include "engine/render/DrawList.h"
+#include "rules/GameManager.h"
+#include "app/dev/Bot.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -33,19 +37,20 @@
 namespace {
 
 using namespace engine;
+using bench::Run;
 
 // 9:16, as a desktop player's window at about 90 % of a 1080-pixel screen; fits a 1024-high Xvfb.
 constexpr int kWindowWidth = 540;
 constexpr int kWindowHeight = 960;
-constexpr int kWarmUpFrames = 120;
-constexpr int kSubmitIterations = 400;
+constexpr int kIdleFrames = 400;
+constexpr int kTapFrames = 200;
 
 // Each measure is run both ways; the names are "<measure>/<way>".
-const char* const kMeasures[] = {"BM_DevSceneFrame", "BM_DevSceneSubmit"};
+const char* const kMeasures[] = {"BM_FeverIdleFrame", "BM_FeverTapFrame"};
 const char* const kRendererWay = "SdlDrawListRenderer";
 const char* const kDirectWay = "DirectRenderGeometry";
 
-// One command of the frame, ready for SDL: its own vertices in output pixels and indices into them.
+// One command of a frame, ready for SDL: its own vertices in output pixels and indices into them.
 struct DirectCommand {
     SDL_Texture* texture = nullptr;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
@@ -54,8 +59,9 @@ struct DirectCommand {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
 };
+using DirectFrame = std::vector<DirectCommand>;
 
-// The window, its renderer and the developer scene after a warm-up, shared by both benchmarks.
+// The window, its renderer and the fever run, shared by every benchmark.
 class Stage {
 public:
     ~Stage() {
@@ -63,9 +69,7 @@ public:
             SDL_DestroyTexture(texture);
         }
         m_drawer.reset();
-        Director::destroyInstance();
-        AudioEngine::destroyInstance();
-        Settings::destroyInstance();
+        m_run.reset();
         if (m_renderer) {
             SDL_DestroyRenderer(m_renderer);
         }
@@ -108,40 +112,60 @@ public:
         }
         m_drawer = std::make_unique<SdlDrawListRenderer>(m_renderer);
 
-        FileUtils::getInstance()->setAssetsRoot(TUK_ASSETS_DIR);
         int pw = 0, ph = 0;
         SDL_GetRendererOutputSize(m_renderer, &pw, &ph);
-        Director* director = Director::getInstance();
-        director->setFrameSize(Size(static_cast<float>(pw), static_cast<float>(ph)));
-        if (!m_app.applicationDidFinishLaunching()) {
-            error = "the developer scene did not open";
+        m_run = std::make_unique<Run>();
+        Director::getInstance()->setFrameSize(Size(static_cast<float>(pw), static_cast<float>(ph)));
+        if (!m_run->enterLowCloudFever()) {
+            error = "the developer run did not reach a lasting fever";
             return false;
         }
-        for (int i = 0; i < kWarmUpFrames; ++i) {
-            director->stepFrame();
-        }
-        // From here on the draw list stays as it is: both ways draw exactly this frame.
-        clear();
-        const bool drawn = submitWithRenderer();
-        finish();
-        if (!drawn) {
+        // Both frames are captured after the renderer has drawn them once, as the game would.
+        if (!drawFrame(false)) {
             error = "SdlDrawListRenderer drew nothing";
             return false;
         }
-        return prepareDirect(error);
+        m_idle = capture(error);
+        if (!drawFrame(true)) {
+            error = "SdlDrawListRenderer drew nothing";
+            return false;
+        }
+        m_tap = capture(error);
+        Run::lowerTheCloud();
+        return error.empty() && !m_idle.empty() && !m_tap.empty();
     }
 
-    const DrawList& list() const { return Director::getInstance()->getDrawList(); }
-    Size design() const { return Director::getInstance()->getDesignSize(); }
     const std::string& rendererName() const { return m_rendererName; }
-    std::size_t commandCount() const { return m_direct.size(); }
+    const DirectFrame& idleFrame() const { return m_idle; }
+    const DirectFrame& tapFrame() const { return m_tap; }
     std::uint64_t uploadCount() const { return m_drawer->getUploadCount(); }
+    int score() const { return Run::game()->getScore(); }
 
-    bool submitWithRenderer() { return m_drawer->render(list(), design()); }
+    // The game's way: (a winning tap,) one update and draw list, SdlDrawListRenderer. Cleared
+    // before and waited for after, outside the returned seconds. False when nothing was drawn.
+    bool drawFrame(bool tap, double* seconds = nullptr) {
+        clear();
+        const auto start = std::chrono::steady_clock::now();
+        if (tap) {
+            Bot::press(Run::winningButton());
+        }
+        Director* director = Director::getInstance();
+        director->stepFrame();
+        const bool drawn = m_drawer->render(director->getDrawList(), director->getDesignSize());
+        SDL_RenderFlush(m_renderer);
+        const auto end = std::chrono::steady_clock::now();
+        finish();
+        if (seconds) {
+            *seconds = std::chrono::duration<double>(end - start).count();
+        }
+        return drawn;
+    }
 
-    void submitDirect() {
+    double drawDirect(const DirectFrame& frame) {
+        clear();
+        const auto start = std::chrono::steady_clock::now();
         bool clipSet = false;
-        for (const DirectCommand& cmd : m_direct) {
+        for (const DirectCommand& cmd : frame) {
             if (cmd.clipped) {
                 SDL_RenderSetClipRect(m_renderer, &cmd.clip);
                 clipSet = true;
@@ -161,8 +185,13 @@ public:
         if (clipSet) {
             SDL_RenderSetClipRect(m_renderer, nullptr);
         }
+        SDL_RenderFlush(m_renderer);
+        const auto end = std::chrono::steady_clock::now();
+        finish();
+        return std::chrono::duration<double>(end - start).count();
     }
 
+private:
     void clear() {
         SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
         SDL_RenderClear(m_renderer);
@@ -176,7 +205,6 @@ public:
         benchmark::DoNotOptimize(pixel);
     }
 
-private:
     SDL_Texture* textureFor(const Texture* texture, DrawEffect effect) {
         const auto key = std::make_pair(texture->getId(), effect == DrawEffect::Greyscale);
         if (auto it = m_textures.find(key); it != m_textures.end()) {
@@ -195,15 +223,18 @@ private:
         return uploaded;
     }
 
-    bool prepareDirect(std::string& error) {
+    // The director's current draw list as SDL commands.
+    DirectFrame capture(std::string& error) {
+        const DrawList& list = Director::getInstance()->getDrawList();
+        const Size d = Director::getInstance()->getDesignSize();
         int outW = 0, outH = 0;
         SDL_GetRendererOutputSize(m_renderer, &outW, &outH);
-        const Size d = design();
         const float sx = static_cast<float>(outW) / d.width;
         const float sy = static_cast<float>(outH) / d.height;
-        const auto& vertices = list().vertices();
-        const auto& indices = list().indices();
-        for (const DrawCommand& cmd : list().commands()) {
+        const auto& vertices = list.vertices();
+        const auto& indices = list.indices();
+        DirectFrame frame;
+        for (const DrawCommand& cmd : list.commands()) {
             if (cmd.indexCount == 0) {
                 continue;
             }
@@ -213,7 +244,7 @@ private:
                 out.texture = textureFor(cmd.texture, cmd.effect);
                 if (!out.texture) {
                     error = "cannot upload a texture: " + std::string(SDL_GetError());
-                    return false;
+                    return {};
                 }
             }
             if (cmd.clipped) {
@@ -242,73 +273,70 @@ private:
                 }
                 out.indices.push_back(it->second);
             }
-            m_direct.push_back(std::move(out));
+            frame.push_back(std::move(out));
         }
-        return true;
+        return frame;
     }
 
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     std::string m_rendererName;
     std::unique_ptr<SdlDrawListRenderer> m_drawer;
-    DevAppDelegate m_app;
+    std::unique_ptr<Run> m_run;
     std::map<std::pair<std::uint64_t, bool>, SDL_Texture*> m_textures;
-    std::vector<DirectCommand> m_direct;
+    DirectFrame m_idle;
+    DirectFrame m_tap;
 };
 
 Stage* g_stage = nullptr;
 
-// A whole frame (clear, draw, wait for the GPU) when `withGpu`, else only the CPU's part of the
-// drawing: what the draw call costs before SDL hands the batch to the driver (the clear and the
-// wait happen with the clock stopped).
-template <bool kWithRenderer, bool kWithGpu> void BM_Draw(benchmark::State& state) {
+// The game's way. A tap frame is followed by the frames until the next tap, untimed.
+template <bool kTap> void BM_GameFrame(benchmark::State& state) {
     const std::uint64_t uploadsBefore = g_stage->uploadCount();
+    const int scoreBefore = g_stage->score();
     for (auto _ : state) {
-        if (!kWithGpu) {
-            state.PauseTiming();
+        double seconds = 0.0;
+        if (!g_stage->drawFrame(kTap, &seconds)) {
+            state.SkipWithError("SdlDrawListRenderer drew nothing");
+            break;
         }
-        g_stage->clear();
-        if (!kWithGpu) {
-            state.ResumeTiming();
+        state.SetIterationTime(seconds);
+        if (kTap) {
+            Run::lowerTheCloud();
         }
-        if (kWithRenderer) {
-            if (!g_stage->submitWithRenderer()) {
-                state.SkipWithError("SdlDrawListRenderer drew nothing");
-                break;
-            }
-        } else {
-            g_stage->submitDirect();
-        }
-        if (!kWithGpu) {
-            state.PauseTiming();
-        }
-        g_stage->finish();
-        if (!kWithGpu) {
-            state.ResumeTiming();
+        for (int i = 1; kTap && i < bench::kFramesPerTap; ++i) {
+            (void)g_stage->drawFrame(false);
         }
     }
-    state.counters["triangles"] = static_cast<double>(g_stage->list().triangleCount());
-    state.counters["commands"] = static_cast<double>(g_stage->commandCount());
-    if (kWithRenderer) {
-        // 0 when the renderer keeps its uploaded textures from frame to frame, as it should.
-        state.counters["uploads"] = static_cast<double>(g_stage->uploadCount() - uploadsBefore);
+    if (kTap && g_stage->score() - scoreBefore != static_cast<int>(state.iterations())) {
+        state.SkipWithError("not every tap scored");
     }
+    state.counters["uploads_per_frame"] =
+        static_cast<double>(g_stage->uploadCount() - uploadsBefore) /
+        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()) *
+                            (kTap ? bench::kFramesPerTap : 1));
 }
 
-// Passes every result on to the console and keeps the times per frame of each benchmark's
-// runs (one per repetition), to compare the two by their medians and their best runs.
-class RatioReporter : public benchmark::ConsoleReporter {
+template <bool kTap> void BM_DirectFrame(benchmark::State& state) {
+    const DirectFrame& frame = kTap ? g_stage->tapFrame() : g_stage->idleFrame();
+    for (auto _ : state) {
+        state.SetIterationTime(g_stage->drawDirect(frame));
+    }
+    state.counters["commands"] = static_cast<double>(frame.size());
+}
+
+// Passes every result on and keeps the times per frame of each benchmark's runs (one per
+// repetition), to compare the two ways by their medians and their best runs.
+class RatioReporter : public bench::LoudReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (!run.error_occurred && run.run_type == Run::RT_Iteration && run.iterations > 0) {
                 const double n = static_cast<double>(run.iterations);
-                Times& t = m_times[run.run_name.function_name];
-                t.real.push_back(run.real_accumulated_time * 1e9 / n);
-                t.cpu.push_back(run.cpu_accumulated_time * 1e9 / n);
+                m_times[run.run_name.function_name].push_back(run.real_accumulated_time * 1e9 / n);
             }
         }
-        ConsoleReporter::ReportRuns(runs);
+        LoudReporter::ReportRuns(runs);
     }
 
     void printRatios() const {
@@ -318,24 +346,16 @@ public:
             if (renderer == m_times.end() || direct == m_times.end()) {
                 continue;
             }
-            const Times& r = renderer->second;
-            const Times& d = direct->second;
-            std::printf(
-                "\n%s over %zu run(s), SdlDrawListRenderer / direct SDL_RenderGeometry, ns per frame:\n"
-                "  median wall %.0f / %.0f = %.3f, cpu %.0f / %.0f = %.3f\n"
-                "  best   wall %.0f / %.0f = %.3f, cpu %.0f / %.0f = %.3f\n",
-                measure, r.real.size(), median(r.real), median(d.real), median(r.real) / median(d.real),
-                median(r.cpu), median(d.cpu), median(r.cpu) / median(d.cpu), best(r.real), best(d.real),
-                best(r.real) / best(d.real), best(r.cpu), best(d.cpu), best(r.cpu) / best(d.cpu));
+            const std::vector<double>& r = renderer->second;
+            const std::vector<double>& d = direct->second;
+            std::printf("\n%s over %zu run(s), game frame / direct SDL_RenderGeometry, CPU ns per frame:\n"
+                        "  median %.0f / %.0f = %.3f, best %.0f / %.0f = %.3f\n",
+                        measure, r.size(), median(r), median(d), median(r) / median(d), best(r), best(d),
+                        best(r) / best(d));
         }
     }
 
 private:
-    struct Times {
-        std::vector<double> real;
-        std::vector<double> cpu;
-    };
-
     // The fastest run is the one least disturbed by the rest of the machine.
     static double best(const std::vector<double>& values) {
         return *std::min_element(values.begin(), values.end());
@@ -347,56 +367,49 @@ private:
         return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
     }
 
-    std::map<std::string, Times> m_times;
+    std::map<std::string, std::vector<double>> m_times;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
-        std::printf("SdlRendererBench: skipped, no display (run it under Xvfb with DISPLAY and "
-                    "SDL_VIDEODRIVER=x11)\n");
-        return 0;
+        std::fprintf(stderr, "SdlRendererBench: cannot run without a display (run it under Xvfb with DISPLAY "
+                             "and SDL_VIDEODRIVER=x11)\n");
+        return 1;
     }
     // No sound in a drawing benchmark.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     auto stage = std::make_unique<Stage>();
     std::string error;
     if (!stage->open(error)) {
-        std::printf("SdlRendererBench: skipped, %s\n", error.c_str());
-        return 0;
+        std::fprintf(stderr, "SdlRendererBench: cannot run: %s\n", error.c_str());
+        return 1;
     }
     g_stage = stage.get();
-    std::printf("renderer %s, window %dx%d, vsync off, %zu triangles in %zu commands\n",
-                stage->rendererName().c_str(), kWindowWidth, kWindowHeight, stage->list().triangleCount(),
-                stage->commandCount());
+    std::printf("renderer %s, window %dx%d, vsync off; idle frame %zu commands, tap frame %zu\n",
+                stage->rendererName().c_str(), kWindowWidth, kWindowHeight, stage->idleFrame().size(),
+                stage->tapFrame().size());
 
     using Bench = void (*)(benchmark::State&);
-    const Bench frame[] = {BM_Draw<true, true>, BM_Draw<false, true>};
-    const Bench submit[] = {BM_Draw<true, false>, BM_Draw<false, false>};
-    const Bench* ways[] = {frame, submit};
+    const Bench ways[2][2] = {{BM_GameFrame<false>, BM_DirectFrame<false>},
+                              {BM_GameFrame<true>, BM_DirectFrame<true>}};
     for (int m = 0; m < 2; ++m) {
         for (int w = 0; w < 2; ++w) {
             const std::string name = std::string(kMeasures[m]) + "/" + (w == 0 ? kRendererWay : kDirectWay);
-            auto* bench =
-                benchmark::RegisterBenchmark(name.c_str(), ways[m][w])->Unit(benchmark::kMicrosecond);
-            if (m == 1) {
-                // The untimed clear and wait cost far more than the timed part: fix the count, or
-                // the library would run frames until the timed part alone fills its minimum time.
-                bench->Iterations(kSubmitIterations);
-            }
+            // Each frame waits for llvmpipe outside the clock, which the library would not count:
+            // a fixed number of frames keeps a run to seconds.
+            benchmark::RegisterBenchmark(name.c_str(), ways[m][w])
+                ->UseManualTime()
+                ->Unit(benchmark::kMicrosecond)
+                ->Iterations(m == 0 ? kIdleFrames : kTapFrames);
         }
     }
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const int result = bench::runBenchmarks(argc, argv, reporter);
     reporter.printRatios();
-    benchmark::Shutdown();
     g_stage = nullptr;
     stage.reset();
-    return 0;
+    return result;
 }

@@ -1,9 +1,9 @@
 // The desktop entry of TUK: reads the command line, prepares files and the random generator,
 // and runs the application in a window or headless.
 
+#include "app/AppDelegate.h"
 #include "app/AssetLocation.h"
 #include "app/LaunchOptions.h"
-#include "app/dev/DevAppDelegate.h"
 #include "app/replay/ReplaySession.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backends/headless/HeadlessRunner.h"
@@ -16,8 +16,13 @@
 #include "engine/platform/Random.h"
 #include "engine/platform/Settings.h"
 #include "framework/Md5.h"
+#include "framework/ZFNodeUtils.h"
+#include "framework/ZFSecurity.h"
 #include "host/AssetKey.h"
+#include "host/ConsentDialog.h"
+#include "host/ConsentService.h"
 #include "host/DesktopHost.h"
+#include "player/PatchManager.h"
 #include "rules/GameManager.h"
 
 #include <SDL.h>
@@ -74,17 +79,22 @@ struct TemporaryFolder {
 
 // A bot's run ends by itself; this only stops one that would go on for more than an hour.
 constexpr std::int64_t kBotRunFrameLimit = 60 * 60 * 60;
-// A playback ends on the recorded last frame; this only stops one whose game went on regardless.
-constexpr std::int64_t kReplayFrameMargin = 60;
 // A playback's window, as a share of the recorded design area.
 constexpr float kReplayWindowScale = 0.6f;
 
-int runHeadless(engine::ApplicationDelegate& delegate, DevAppDelegate& app, const LaunchOptions& options,
+// The md5 of the shipped game configuration's plain text, which a replay is recorded against.
+std::string configurationDigest() {
+    const std::string text = engine::FileUtils::getInstance()->getStringFromFile(PatchManager::kConfigFile);
+    return zanfir::md5Hex(zanfir::ZFSecurity::decryptAES256(text, host::assetKey()));
+}
+
+int runHeadless(engine::ApplicationDelegate& delegate, AppDelegate& app, const LaunchOptions& options,
                 const Replay* playback) {
     engine::HeadlessOptions headless;
-    const std::int64_t defaultFrames =
-        playback ? static_cast<std::int64_t>(playback->end.frame) + kReplayFrameMargin
-                 : (options.bot && !options.devScene ? kBotRunFrameLimit : 600);
+    // A playback stops on the recorded last frame.
+    const std::int64_t defaultFrames = playback ? static_cast<std::int64_t>(playback->end.frame)
+                                       : options.bot && !options.devScene ? kBotRunFrameLimit
+                                                                          : 600;
     headless.maxFrames = options.frames >= 0 ? options.frames : defaultFrames;
     headless.screenshotPath = options.screenshotPath;
     headless.screenshotFrame = options.screenshotFrame;
@@ -123,6 +133,13 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    ReplaySession replays;
+    if (!replays.prepare(options, error)) {
+        std::fprintf(stderr, "tuk: %s\n", error.c_str());
+        return ReplaySession::kUnusableExitCode;
+    }
+    const Replay* playback = replays.getPlayback();
+
     auto* files = engine::FileUtils::getInstance();
     if (!AssetLocation::apply(options.assetsDir, error)) {
         std::fprintf(stderr, "tuk: %s\n", error.c_str());
@@ -144,6 +161,12 @@ int main(int argc, char** argv) {
         }
         files->setWritablePath(options.dataDir);
     }
+    // A recording notes the data it starts from and the clock; a playback starts from them.
+    Replay header;
+    if (!replays.setUpWorld(files->getWritablePath(), header, error)) {
+        std::fprintf(stderr, "tuk: %s\n", error.c_str());
+        return ReplaySession::kUnusableExitCode;
+    }
     // The desktop stands in for the app's Java side: protected text, ads, consent, analytics and
     // the games service answer on the bridge.
     host::DesktopHostOptions hostOptions;
@@ -151,20 +174,18 @@ int main(int argc, char** argv) {
     hostOptions.signInFails = options.signInFails;
     (void)host::DesktopHost::start(hostOptions);
 
-    ReplaySession replays;
-    std::string digest;
-    if (!options.replayPath.empty() || !options.recordPath.empty()) {
-        digest = zanfir::md5Hex(DevAppDelegate::readConfiguration(host::assetKey()));
-        if (!replays.prepare(options, digest, error)) {
+    if (playback || replays.isRecording()) {
+        header.configurationDigest = configurationDigest();
+        if (!replays.checkConfiguration(header.configurationDigest, error)) {
             std::fprintf(stderr, "tuk: %s\n", error.c_str());
             host::DesktopHost::stop();
             return ReplaySession::kUnusableExitCode;
         }
     }
-    const Replay* playback = replays.getPlayback();
     if (playback) {
         options.seed = playback->seed;
         options.boost = playback->boost;
+        options.devRun = playback->devRun;
     }
     const std::uint64_t seed = options.seed ? *options.seed : static_cast<std::uint64_t>(std::time(nullptr));
     engine::Random::getInstance()->seed(seed);
@@ -174,8 +195,12 @@ int main(int argc, char** argv) {
     if (noDisplay) {
         headless = true;
     }
-    DevLaunch launch;
-    launch.devScene = options.devScene;
+    AppDelegate::Launch launch;
+    if (options.devScene) {
+        launch.start = AppDelegate::Launch::Start::DevScene;
+    } else if (options.devRun) {
+        launch.start = AppDelegate::Launch::Start::DevRun;
+    }
     launch.boost = options.boost;
     launch.assetKey = host::assetKey();
     // Without a display the demo is the bot playing one run, so the player sees what happened.
@@ -190,26 +215,46 @@ int main(int argc, char** argv) {
         bot.drawRate = options.botDraw;
         bot.seed = seed;
         launch.bot = bot;
+        launch.botRunSeed = seed;
         // Headless, the bot plays one run and reports it; in a window it reports every run.
         launch.singleRun = headless;
         launch.printSummaries = true;
+        // The consent dialog of a first launch is the desktop's own screen; the bot answers it
+        // as a player would, with a press on its OK.
+        launch.answerPlatformDialog = [] {
+            host::ConsentService* consent = host::DesktopHost::getConsentService();
+            host::ConsentDialog* dialog = consent ? consent->getDialog() : nullptr;
+            if (!dialog || !dialog->getOkButton()) {
+                return false;
+            }
+            zanfir::ZFNodeUtils::queuePressLikeAFinger(dialog->getOkButton());
+            return true;
+        };
     }
     if (playback) {
+        // The presses come from the file; a bot's pilot only sets its run seed and reports runs.
+        launch.replay = true;
         launch.singleRun = playback->singleRun;
         launch.printSummaries = true;
+        if (playback->botRunSeed) {
+            launch.bot = Bot::Options();
+            launch.botRunSeed = *playback->botRunSeed;
+        }
     }
     launch.onRunOver = [&replays](const RunSummary& summary) {
         replays.noteRunOver(summary.score, summary.level);
     };
-    Replay header;
     header.seed = seed;
-    header.configurationDigest = digest;
     header.boost = options.boost;
     header.singleRun = launch.singleRun;
+    header.devRun = options.devRun;
+    if (launch.bot && launch.start == AppDelegate::Launch::Start::Game) {
+        header.botRunSeed = launch.botRunSeed;
+    }
     int code = 0;
     {
         // The delegate's end ends every singleton, the engine's last, before SDL itself quits.
-        DevAppDelegate app(launch);
+        AppDelegate app(launch);
         if (!replays.wrap(app, header, error)) {
             std::fprintf(stderr, "tuk: %s\n", error.c_str());
             host::DesktopHost::stop();
@@ -233,7 +278,9 @@ int main(int argc, char** argv) {
             }
             window.fullscreen = options.fullscreen;
             window.fpsLog = options.fpsLog;
-            window.maxFrames = options.frames;
+            window.maxFrames = options.frames >= 0 || !playback
+                                   ? options.frames
+                                   : static_cast<std::int64_t>(playback->end.frame);
             window.screenshotPath = options.screenshotPath;
             window.screenshotFrame = options.screenshotFrame;
             // No sound device (no sound server) is not an error: the engine goes on silent.

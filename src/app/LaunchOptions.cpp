@@ -63,8 +63,8 @@ bool checkReplayOptions(const std::vector<std::string>& args, const LaunchOption
         return false;
     }
     if (!out.replayPath.empty()) {
-        for (const char* flag :
-             {"--bot", "--seed", "--boost", "--dev-scene", "--bot-reaction", "--bot-miss", "--bot-draw"}) {
+        for (const char* flag : {"--bot", "--seed", "--boost", "--dev-scene", "--dev-run", "--bot-reaction",
+                                 "--bot-miss", "--bot-draw"}) {
             if (given(flag)) {
                 error = std::string(flag) + " cannot go with --replay (the replay brings its own)";
                 return false;
@@ -90,8 +90,11 @@ const char* LaunchOptions::usage() {
            "  --bot-reaction S       seconds between the bot's presses (default 0.25)\n"
            "  --bot-miss P           the bot's chance per press of a losing sign, 0 to 1 (default 0.01)\n"
            "  --bot-draw P           the bot's chance per press of a draw, 0 to 1 (default 0.04)\n"
-           "  --boost N              start the run with a boost gift of N points\n"
-           "  --dev-scene            open the developer test scene instead of a run\n"
+           "  --dev-run              open the developer run instead of the game: a run at once, again "
+           "after each loss\n"
+           "  --boost N              the developer run starts with a boost gift of N points (implies "
+           "--dev-run)\n"
+           "  --dev-scene            open the developer test scene instead of the game\n"
            "  --screenshot FILE      write a PNG of the frame given by --screenshot-frame (default: the "
            "last)\n"
            "  --screenshot-frame N   the frame to capture\n"
@@ -154,6 +157,8 @@ bool LaunchOptions::parseArgs(const std::vector<std::string>& args, LaunchOption
             out.bot = true;
         } else if (flag == "--dev-scene") {
             out.devScene = true;
+        } else if (flag == "--dev-run") {
+            out.devRun = true;
         } else if (flag == "--bot-reaction" || flag == "--bot-miss" || flag == "--bot-draw") {
             if (!value(v)) {
                 return false;
@@ -276,6 +281,9 @@ bool LaunchOptions::parseArgs(const std::vector<std::string>& args, LaunchOption
             error = "unknown option '" + flag + "'";
             return false;
         }
+    }
+    if (out.boost > 0) {
+        out.devRun = true;
     }
     if (out.botMiss + out.botDraw > 1.f) {
         // The chances share one press: a certain miss leaves no room for the default draw chance.

@@ -10,8 +10,9 @@ struct LaunchOptions {
     bool headless = false;
     bool help = false;
     bool bot = false;
-    bool devScene = false;             // the developer test scene instead of a run
-    int boost = 0;                     // the run starts with a boost gift of this score (0: none)
+    bool devScene = false;             // the developer test scene instead of the game
+    bool devRun = false;               // the developer run instead of the game (also with --boost)
+    int boost = 0;                     // the developer run starts with a boost gift of this score (0: none)
     float botReaction = 0.25f;         // seconds from one press of the bot to the next
     float botMiss = 0.01f;             // the bot's chance per press of pressing the losing sign
     float botDraw = 0.04f;             // the bot's chance per press of pressing the block's own sign

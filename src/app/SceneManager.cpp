@@ -1,5 +1,9 @@
 #include "app/SceneManager.h"
 
+#include "app/GameScene.h"
+#include "app/MainScene.h"
+#include "app/SplashScene.h"
+
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Transition.h"
@@ -30,6 +34,11 @@ BaseScene* SceneManager::getScene() {
     return getInstance()->m_scene;
 }
 
+CommonMenu* SceneManager::getCommonMenu() {
+    BaseScene* scene = getScene();
+    return scene ? scene->getCommonMenu() : nullptr;
+}
+
 GameView* SceneManager::getGameView() {
     return getInstance()->m_gameView.get();
 }
@@ -38,8 +47,18 @@ bool SceneManager::replace(SceneType type) {
     return replace(type, [type] { return createScene(type); });
 }
 
+bool SceneManager::replaceGameScene(const GiftRewardItem& item) {
+    return replace(SceneType::GAME, [item] { return GameScene::create(item); });
+}
+
 engine::RefPtr<BaseScene> SceneManager::createScene(SceneType type) {
     switch (type) {
+    case SceneType::SPLASH:
+        return SplashScene::create();
+    case SceneType::MAIN:
+        return MainScene::create();
+    case SceneType::GAME:
+        return GameScene::create(GiftRewardItem{GiftType::NONE, 0});
     default:
         return nullptr;
     }
@@ -80,10 +99,14 @@ bool SceneManager::replace(SceneType type, const SceneFactory& factory) {
 }
 
 engine::RefPtr<engine::Scene> SceneManager::makeTransition(SceneType from, BaseScene* previous) const {
-    (void)previous;
-    (void)from;
     switch (m_sceneType) {
     case SceneType::MAIN:
+        if (from == SceneType::SPLASH) {
+            const auto* splash = dynamic_cast<const SplashScene*>(previous);
+            if (splash && splash->isLogoMode()) {
+                return engine::TransitionCrossFade::create(REPLACE_DURATION_SPLASH_TO_MAIN, m_scene);
+            }
+        }
         return engine::TransitionFade::create(REPLACE_DURATION_MAIN, m_scene);
     case SceneType::GAME:
         return engine::TransitionFade::create(REPLACE_DURATION_GAME, m_scene);

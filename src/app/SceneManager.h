@@ -11,9 +11,11 @@
 #include "app/BaseScene.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Singleton.h"
+#include "rules/GiftRewardItem.h"
 
 #include <functional>
 
+class CommonMenu;
 class GameView;
 
 enum class SceneType : int {
@@ -52,6 +54,10 @@ public:
     // A factory that yields nothing abandons the switch (logged, false) and leaves the current
     // scene and kind as they were.
     bool replace(SceneType type, const SceneFactory& factory);
+    // Switches to a run that starts with `item` (a copy is kept for the factory).
+    bool replaceGameScene(const GiftRewardItem& item);
+    // The common menu of the current scene; null when it has none.
+    static CommonMenu* getCommonMenu();
     // Whether a switch started less than 0.1 s ago.
     bool isReplacing() const { return m_replacing; }
 

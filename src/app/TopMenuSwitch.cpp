@@ -1,5 +1,7 @@
 #include "app/TopMenuSwitch.h"
 
+#include "app/BaseScene.h"
+#include "app/CommonMenu.h"
 #include "app/SceneManager.h"
 #include "engine/scene/Scene.h"
 
@@ -8,5 +10,9 @@ TopMenuSwitch* TopMenuSwitch::find(const engine::Node* node) {
     if (!scene) {
         scene = SceneManager::getScene();
     }
-    return dynamic_cast<TopMenuSwitch*>(scene);
+    if (auto* direct = dynamic_cast<TopMenuSwitch*>(scene)) {
+        return direct;
+    }
+    auto* base = dynamic_cast<BaseScene*>(scene);
+    return base ? base->getCommonMenu() : nullptr;
 }

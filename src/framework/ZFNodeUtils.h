@@ -51,6 +51,15 @@ public:
     static engine::RefPtr<engine::Animation> createAnimation(const std::vector<std::string>& files,
                                                              float delay);
 
+    // A press as a finger makes it, at once: a touch goes down at the centre of `node` on screen
+    // and up again at the same place, through the engine's touch dispatch. Whatever would stop
+    // a finger there (a popup over it, the touch lock, a disabled button) stops this press too.
+    // Keys and the bot press buttons this way.
+    static void pressLikeAFinger(const engine::Node* node);
+    // The same press queued as input for the next dispatch, so that the director's input seam
+    // (a replay's recorder) sees it as it sees a finger. Bots press this way.
+    static void queuePressLikeAFinger(const engine::Node* node);
+
     // Timers and actions of the node, then of every descendant, depth first.
     static void recursivePause(engine::Node* node);
     static void recursiveResume(engine::Node* node);

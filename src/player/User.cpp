@@ -1,16 +1,10 @@
 #include "player/User.h"
 
-#include "app/SceneManager.h"
 #include "engine/base/Log.h"
-#include "engine/platform/Device.h"
 #include "framework/ZFDirector.h"
 #include "plugins/AdsHelper.h"
 #include "plugins/Analytics.h"
 #include "plugins/ReviewHelper.h"
-#include "popups/ReviewPopup.h"
-#include "rules/GameConfiguration.h"
-
-using engine::RefPtr;
 
 bool User::init() {
     zanfir::AdsHelper* ads = zanfir::AdsHelper::getInstance();
@@ -20,11 +14,20 @@ bool User::init() {
     return true;
 }
 
+void User::setReviewPresenter(SceneProvider scene, PopupOpener open) {
+    m_scene = std::move(scene);
+    m_openPopup = std::move(open);
+}
+
 bool User::checkReview(float delay) {
     if (!zanfir::ReviewHelper::isReviewAlertEnabled()) {
         return false;
     }
-    BaseScene* scene = SceneManager::getScene();
+    if (!m_openPopup) {
+        engine::Log::warning("user: no review prompt is installed");
+        return false;
+    }
+    engine::Node* scene = m_scene ? m_scene() : nullptr;
     if (delay != 0.f && scene) {
         zanfir::ZFDirector::postDelayed(
             scene,
@@ -41,24 +44,6 @@ bool User::checkReview(float delay) {
 }
 
 void User::showReview() {
-    zanfir::firebase::Analytics::logEvent("review_popup");
-    zanfir::ReviewHelper::showReviewPopup([] {
-        BaseScene* scene = SceneManager::getScene();
-        RefPtr<ReviewPopup> popup = ReviewPopup::create();
-        if (!scene || !popup) {
-            engine::Log::warning("user: no scene to ask for a review on");
-            return;
-        }
-        // The popup keeps itself alive while it calls the listener, which it owns.
-        ReviewPopup* raw = popup.get();
-        popup->setOnGoListener([raw] {
-            zanfir::ReviewHelper::setReviewWrite(true);
-            const std::string url = GameConfiguration::getInstance()->getStoreUrl();
-            if (!engine::Device::openURL(url)) {
-                engine::Log::warning("user: the store page could not be opened");
-            }
-            raw->dismissWithAction(nullptr);
-        });
-        scene->addChild(popup, kReviewZOrder);
-    });
+    zanfir::firebase::Analytics::logEvent(kReviewEvent);
+    zanfir::ReviewHelper::showReviewPopup(m_openPopup);
 }

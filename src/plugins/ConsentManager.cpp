@@ -4,22 +4,6 @@
 #include "engine/platform/Settings.h"
 
 namespace zanfir {
-namespace {
-ConsentManager* g_instance = nullptr;
-} // namespace
-
-ConsentManager* ConsentManager::getInstance() {
-    if (!g_instance) {
-        g_instance = new ConsentManager();
-    }
-    return g_instance;
-}
-
-void ConsentManager::destroyInstance() {
-    delete g_instance;
-    g_instance = nullptr;
-}
-
 void ConsentManager::setPrivacyPolicyChecked(bool checked) {
     engine::Settings* settings = engine::Settings::getInstance();
     settings->setBool(kPrivacyPolicyKey, checked);

@@ -3,20 +3,20 @@
 // policy. Main thread only: the dialog's callbacks, which arrive on another thread, post their
 // write here (ConsentFormNative). A lazily created singleton without state.
 
+#include "engine/base/Singleton.h"
+
 namespace zanfir {
 
-class ConsentManager {
+class ConsentManager : public engine::Singleton<ConsentManager> {
 public:
     static constexpr const char* kPrivacyPolicyKey = "ZANFIR_USER_DEFAULT_KEY_PRIVACY_POLICY";
-
-    static ConsentManager* getInstance();
-    static void destroyInstance();
 
     // Stores the flag and flushes the store.
     static void setPrivacyPolicyChecked(bool checked);
     static bool isPrivacyPolicyChecked();
 
 private:
+    friend engine::Singleton<ConsentManager>;
     ConsentManager() = default;
 };
 

@@ -3,16 +3,16 @@
 // starts its analytics itself, so there is nothing to do natively. A lazily created singleton
 // without state.
 
+#include "engine/base/Singleton.h"
+
 namespace zanfir {
 
-class FirebaseManager {
+class FirebaseManager : public engine::Singleton<FirebaseManager> {
 public:
-    static FirebaseManager* getInstance();
-    static void destroyInstance();
-
     void init() {}
 
 private:
+    friend engine::Singleton<FirebaseManager>;
     FirebaseManager() = default;
 };
 

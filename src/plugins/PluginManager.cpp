@@ -12,8 +12,6 @@
 namespace zanfir {
 namespace {
 
-PluginManager* g_instance = nullptr;
-
 bool readString(const rapidjson::Value& ads, const char* name, std::string& out, std::string& why) {
     const auto it = ads.FindMember(name);
     if (it == ads.MemberEnd() || !it->value.IsString()) {
@@ -38,18 +36,6 @@ bool readStrings(const rapidjson::Value& array, std::vector<std::string>& out) {
 }
 
 } // namespace
-
-PluginManager* PluginManager::getInstance() {
-    if (!g_instance) {
-        g_instance = new PluginManager();
-    }
-    return g_instance;
-}
-
-void PluginManager::destroyInstance() {
-    delete g_instance;
-    g_instance = nullptr;
-}
 
 bool PluginManager::readAdsConfig(const rapidjson::Value& ads, AdsConfig& config, std::string& why) {
     config = AdsConfig{};

@@ -7,6 +7,7 @@
 // the wrong type) is logged in one line and the game goes on without ads; a text without the
 // "android" object starts nothing at all. A lazily created singleton without state.
 
+#include "engine/base/Singleton.h"
 #include "plugins/AdsConfig.h"
 
 #include <rapidjson/document.h>
@@ -15,16 +16,13 @@
 
 namespace zanfir {
 
-class PluginManager {
+class PluginManager : public engine::Singleton<PluginManager> {
 public:
     static constexpr const char* kConfigFile = "config/plugin_config.json";
     // The ad network's published test units, used when the file asks for test mode.
     static constexpr const char* kTestBannerUnitId = "ca-app-pub-3940256099942544/6300978111";
     static constexpr const char* kTestInterstitialUnitId = "ca-app-pub-3940256099942544/1033173712";
     static constexpr const char* kTestRewardedVideoUnitId = "ca-app-pub-3940256099942544/5224354917";
-
-    static PluginManager* getInstance();
-    static void destroyInstance();
 
     // False (one log line) when the text cannot configure the ads.
     [[nodiscard]] bool init(const std::string& text);
@@ -38,6 +36,7 @@ public:
     [[nodiscard]] static bool readAdsConfig(const rapidjson::Value& ads, AdsConfig& config, std::string& why);
 
 private:
+    friend engine::Singleton<PluginManager>;
     PluginManager() = default;
 };
 

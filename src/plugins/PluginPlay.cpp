@@ -10,8 +10,6 @@ namespace {
 using engine::JavaCalls;
 namespace games = bridge::games;
 
-PluginPlay* g_instance = nullptr;
-
 void callWhenSignedIn(const char* method) {
     if (PluginPlay::isSignedIn()) {
         JavaCalls::callStaticVoid(games::kClass, method, bridge::kVoid);
@@ -25,18 +23,6 @@ void callWithIdWhenSignedIn(const char* method, const std::string& id) {
 }
 
 } // namespace
-
-PluginPlay* PluginPlay::getInstance() {
-    if (!g_instance) {
-        g_instance = new PluginPlay();
-    }
-    return g_instance;
-}
-
-void PluginPlay::destroyInstance() {
-    delete g_instance;
-    g_instance = nullptr;
-}
 
 void PluginPlay::init() {
     signIn(true);

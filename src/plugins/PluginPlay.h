@@ -4,15 +4,14 @@
 // in. The game signs in at start-up, submits its score at game over and shows the leaderboards
 // from the main menu. Main thread only; a lazily created singleton without state.
 
+#include "engine/base/Singleton.h"
+
 #include <string>
 
 namespace zanfir {
 
-class PluginPlay {
+class PluginPlay : public engine::Singleton<PluginPlay> {
 public:
-    static PluginPlay* getInstance();
-    static void destroyInstance();
-
     // signIn(true); called by the plugin manager at start-up.
     static void init();
     static void signIn(bool flag);
@@ -32,6 +31,7 @@ public:
     static void setSteps(const std::string&, double) {}
 
 private:
+    friend engine::Singleton<PluginPlay>;
     PluginPlay() = default;
 };
 

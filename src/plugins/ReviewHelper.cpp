@@ -13,8 +13,6 @@ namespace {
 
 constexpr long long kSecondsPerDay = 86400;
 
-ReviewHelper* g_instance = nullptr;
-
 void flushSettings() {
     if (!engine::Settings::getInstance()->flush()) {
         engine::Log::warning("review: the stored settings could not be written");
@@ -26,18 +24,6 @@ std::string dateOf(long long seconds) {
 }
 
 } // namespace
-
-ReviewHelper* ReviewHelper::getInstance() {
-    if (!g_instance) {
-        g_instance = new ReviewHelper();
-    }
-    return g_instance;
-}
-
-void ReviewHelper::destroyInstance() {
-    delete g_instance;
-    g_instance = nullptr;
-}
 
 void ReviewHelper::setReviewWrite(bool written) {
     engine::Settings::getInstance()->setBool(kReviewWriteKey, written);

@@ -5,19 +5,18 @@
 // times come from the engine's clock, so tests set the date. Start-up sets both days to 1.
 // Main thread only; a lazily created singleton.
 
+#include "engine/base/Singleton.h"
+
 #include <functional>
 #include <string>
 
 namespace zanfir {
 
-class ReviewHelper {
+class ReviewHelper : public engine::Singleton<ReviewHelper> {
 public:
     static constexpr const char* kReviewWriteKey = "ZANFIR_REVIEW_WRITE";
     static constexpr const char* kReviewAlertTimeKey = "ZANFIR_REVIEW_ALERT_TIME";
     static constexpr const char* kDateFormat = "%Y-%m-%d";
-
-    static ReviewHelper* getInstance();
-    static void destroyInstance();
 
     virtual int getFirstLockedDay() const { return m_firstLockedDay; }
     virtual void setFirstLockedDay(int days) { m_firstLockedDay = days; }
@@ -38,6 +37,7 @@ public:
     ReviewHelper& operator=(const ReviewHelper&) = delete;
 
 protected:
+    friend engine::Singleton<ReviewHelper>;
     ReviewHelper() = default;
     virtual ~ReviewHelper() = default;
 

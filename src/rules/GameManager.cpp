@@ -30,6 +30,7 @@ void GameManager::reset() {
     m_levelInfo = m_config->getLevelInfo(1);
     m_score = 0;
     m_ranking = -1;
+    m_unlockedCharacters.clear();
 }
 
 bool GameManager::isContinuable() const {
@@ -209,7 +210,9 @@ void GameManager::onGameOver() {
     m_gameOver = true;
     m_updateLocked = true;
     if (m_recordRunEnd) {
-        m_ranking = m_recordRunEnd();
+        RunEndRecord record = m_recordRunEnd();
+        m_ranking = record.ranking;
+        m_unlockedCharacters = std::move(record.unlockedCharacters);
     }
     broadcast([](GameListener& l) { l.onGameOver(); });
 }

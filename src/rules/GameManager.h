@@ -8,6 +8,7 @@
 
 #include "engine/base/SelfRemovingListener.h"
 #include "engine/base/Singleton.h"
+#include "player/Character.h"
 #include "rules/GameConfiguration.h"
 #include "rules/GameListener.h"
 #include "rules/GameMode.h"
@@ -53,6 +54,8 @@ public:
     virtual void setLevelInfo(const LevelInfo& info) { m_levelInfo = info; }
     virtual int getScore() const { return m_score; }
     virtual int getRanking() const { return m_ranking; }
+    // The characters this run's end unlocked, in unlock order; emptied by reset().
+    virtual std::vector<Character> getUnlockedCharacters() const { return m_unlockedCharacters; }
 
     bool hasBoostItem() const { return m_boostItem.amount > 0; }
     bool isContinuable() const;
@@ -64,10 +67,15 @@ public:
     void removeListener(GameListener* listener);
     std::size_t getListenerCount() const { return m_listeners.size(); }
 
-    // The two record points of a run (analytics, character statistics, ranking, best score).
-    // The run-end hook returns the place in the local ranking, -1 when the run does not enter it.
+    // The two record points of a run (analytics, character statistics, ranking, best score,
+    // leaderboard; see RunRecords). The run-end hook returns the place in the local ranking (-1
+    // when the run does not enter it) and the characters the run unlocked.
+    struct RunEndRecord {
+        int ranking = -1;
+        std::vector<Character> unlockedCharacters;
+    };
     using RunStartRecorder = std::function<void()>;
-    using RunEndRecorder = std::function<int()>;
+    using RunEndRecorder = std::function<RunEndRecord()>;
     void setRunRecorders(RunStartRecorder onStart, RunEndRecorder onEnd);
 
     void onEnterGame(GiftRewardItem item);
@@ -114,6 +122,7 @@ private:
     LevelInfo m_levelInfo;
     int m_score = 0;
     int m_ranking = -1;
+    std::vector<Character> m_unlockedCharacters;
     std::vector<GameListener*> m_listeners;
     RunStartRecorder m_recordRunStart;
     RunEndRecorder m_recordRunEnd;

@@ -260,3 +260,24 @@ void TUKButtonLayer::onPreGameOver() {
 void TUKButtonLayer::onLastFeverBlockHit() {
     hideTapHint(true);
 }
+
+TUKButton* TUKButtonLayer::getButtonForKey(engine::KeyCode key) const {
+    if (m_buttons.size() < 5) {
+        return nullptr;
+    }
+    const engine::Node* feverSet = getButtonContainer(FEVER);
+    const bool fever = feverSet && feverSet->isVisible();
+    switch (key) {
+    case engine::KeyCode::Left:
+    case engine::KeyCode::A:
+        return (fever ? m_buttons[3] : m_buttons[0]).get();
+    case engine::KeyCode::Down:
+    case engine::KeyCode::S:
+        return fever ? nullptr : m_buttons[1].get();
+    case engine::KeyCode::Right:
+    case engine::KeyCode::D:
+        return (fever ? m_buttons[4] : m_buttons[2]).get();
+    default:
+        return nullptr;
+    }
+}

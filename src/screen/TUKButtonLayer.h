@@ -8,6 +8,7 @@
 // The layer registers with the game manager when it is made and unregisters when it leaves the
 // scene (or dies without having entered one). Buttons, containers and hint are its children.
 
+#include "engine/input/EventListener.h"
 #include "engine/scene/Node.h"
 #include "engine/spine/SkeletonAnimation.h"
 #include "rules/GameManager.h"
@@ -78,6 +79,9 @@ public:
     const std::vector<engine::RefPtr<TUKButton>>& getButtons() const { return m_buttons; }
     // Null for a mode without a set.
     engine::Node* getButtonContainer(GameMode mode) const;
+    // The button a key stands for in the set on show (Left/A rock, Down/S paper, Right/D
+    // scissors; Left/A and Right/D the two fever buttons); null for a key that presses none.
+    TUKButton* getButtonForKey(engine::KeyCode key) const;
     engine::SkeletonAnimation* getTapHint() const { return m_tapHint.get(); }
 
     void onGameStart() override;

@@ -19,6 +19,11 @@ Replay sample() {
     replay.design = engine::Size(960.f, 1280.f);
     replay.boost = 20;
     replay.singleRun = false;
+    replay.devRun = true;
+    replay.botRunSeed = 77;
+    replay.clockStart = 1798122078372724;
+    replay.utcOffset = -5 * 3600;
+    replay.dataFiles = {{"settings.json", "{\"a\":\"line\\none\"}\n\ttab \u00e9\u4e2d"}, {"empty.txt", ""}};
     auto input = [](std::uint64_t frame, InputEvent event) {
         return ReplayEntry{frame, ReplayEntry::Kind::Input, event};
     };
@@ -50,6 +55,11 @@ TEST(ReplayFile, ReadsBackEveryKindOfLineExactly) {
     EXPECT_EQ(read.design.height, written.design.height);
     EXPECT_EQ(read.boost, written.boost);
     EXPECT_EQ(read.singleRun, written.singleRun);
+    EXPECT_EQ(read.devRun, written.devRun);
+    EXPECT_EQ(read.botRunSeed, written.botRunSeed);
+    EXPECT_EQ(read.clockStart, written.clockStart);
+    EXPECT_EQ(read.utcOffset, written.utcOffset);
+    EXPECT_EQ(read.dataFiles, written.dataFiles) << "data files must come back byte for byte";
     EXPECT_EQ(read.entries, written.entries) << "locations must read back to the same floats";
     EXPECT_EQ(read.runs, written.runs);
     EXPECT_EQ(read.end, written.end);
@@ -102,9 +112,24 @@ TEST(ReplayFile, RefusesDamagedTruncatedAndForeignTextsWithOneLine) {
         {"a negative frame", withHeader("{\"f\":-1,\"app\":\"background\"}\n" + end), "\"f\""},
         {"an unknown line", withHeader("{\"f\":9,\"weather\":\"rain\"}\n" + end), "not a replay line"},
         {"a broken JSON line", withHeader("{\"f\":9,\"touch\":\n" + end), "line 2"},
-        {"a line too long", withHeader("{\"f\":9,\"app\":\"" + std::string(5000, 'x') + "\"}\n" + end),
+        {"a line too long", withHeader("{\"f\":9,\"app\":\"" + std::string(5u << 20, 'x') + "\"}\n" + end),
          "longer"},
         {"a negative score", withHeader("{\"f\":961,\"end\":{\"score\":-4,\"level\":1}}\n"), "\"score\""},
+        {"a data file with a path", withHeader("{\"data_file\":\"../settings.json\",\"text\":\"x\"}\n" + end),
+         "plain file name"},
+        {"a data file in a folder", withHeader("{\"data_file\":\"a/b\",\"text\":\"x\"}\n" + end),
+         "plain file name"},
+        {"a data file twice",
+         withHeader("{\"data_file\":\"a\",\"text\":\"\"}\n{\"data_file\":\"a\",\"text\":\"\"}\n" + end),
+         "twice"},
+        {"a data file after an event",
+         withHeader("{\"f\":9,\"app\":\"background\"}\n{\"data_file\":\"b\",\"text\":\"\"}\n" + end),
+         "after the first event"},
+        {"a header without a clock",
+         "{\"tuk_replay\":1,\"seed\":1,\"config\":\"0123456789abcdef0123456789abcdef\",\"design\":[720,1280],"
+         "\"boost\":0,\"single_run\":true,\"dev_run\":false}\n" +
+             end,
+         "\"clock\""},
     };
     for (const auto& c : cases) {
         Replay out;

@@ -200,6 +200,39 @@ TEST_F(DirectorTest, AStoppedLoopAdvancesNothing) {
     EXPECT_EQ(director->getFrameCount(), frames + 2);
 }
 
+// A window dispatches input on a frame that runs no update: the handlers run at once, what they
+// start runs with the next update, and nothing is dispatched past a pending scene change or
+// while the loop is stopped.
+TEST_F(DirectorTest, InputCanBeDispatchedBetweenUpdates) {
+    auto scene = Scene::create();
+    director->runWithScene(scene);
+    director->stepFrame();
+    std::vector<std::string> log;
+    auto tap = [&](const char* name) {
+        director->queueInput([&log, name](engine::EventDispatcher&) { log.push_back(name); });
+    };
+    tap("first");
+    director->dispatchInput();
+    EXPECT_EQ(log, std::vector<std::string>{"first"});
+    director->stepFrame();
+    EXPECT_EQ(log.size(), 1u); // dispatched once
+
+    director->replaceScene(Scene::create());
+    tap("after the change");
+    director->dispatchInput();
+    EXPECT_EQ(log.size(), 1u);
+    director->stepFrame();
+    EXPECT_EQ(log.back(), "after the change");
+
+    director->stopAnimation();
+    tap("stopped");
+    director->dispatchInput();
+    EXPECT_EQ(log.back(), "after the change");
+    director->startAnimation();
+    director->dispatchInput();
+    EXPECT_EQ(log.back(), "stopped");
+}
+
 struct WindowCase {
     engine::Size design, frame;
     Vec2 pixel, point;

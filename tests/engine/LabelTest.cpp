@@ -3,6 +3,7 @@
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/FontCache.h"
+#include "engine/render/GlyphCache.h"
 
 #include <gtest/gtest.h>
 
@@ -303,54 +304,59 @@ TEST_F(LabelTest, ShadowIsOffsetUnderTheTextOutsideTheBox) {
     EXPECT_TRUE(bottomIsShadow);
 }
 
-TEST_F(LabelTest, PictureIsCachedAcrossFramesAndRebuiltOnChange) {
+// Labels draw from the glyph cache: frames, colours and opacity rasterise nothing, a new text
+// only the glyphs the cache has not seen, and the vertex colours carry fill, outline and tint.
+TEST_F(LabelTest, GlyphsAreRasterisedOnceAndColoursAreVertexColours) {
+    engine::GlyphCache* glyphs = engine::GlyphCache::getInstance();
     auto label = Label::create("12", kFont, 30);
     show(label);
-    Texture* t = label->getTexture();
-    ASSERT_NE(t, nullptr);
-    const auto version = t->getVersion();
+    const DrawList& list = Director::getInstance()->getDrawList();
+    ASSERT_FALSE(list.commands().empty());
+    const Texture* page = list.commands()[0].texture;
+    ASSERT_NE(page, nullptr);
+    const auto version = page->getVersion();
+    const std::size_t cached = glyphs->getGlyphCount();
     for (int i = 0; i < 3; ++i) {
         Director::getInstance()->stepFrame();
     }
-    EXPECT_EQ(t->getVersion(), version);
-
-    // The plain label's colour is a vertex tint: no new pixels.
     label->setColor(Color3B(250, 178, 11));
     label->setOpacity(128);
     Director::getInstance()->stepFrame();
-    EXPECT_EQ(t->getVersion(), version);
-    const DrawList& list = Director::getInstance()->getDrawList();
+    EXPECT_EQ(page->getVersion(), version);
+    EXPECT_EQ(glyphs->getGlyphCount(), cached);
     ASSERT_EQ(list.commands().size(), 1u);
-    EXPECT_EQ(list.commands()[0].texture, t);
     EXPECT_EQ(list.vertices()[0].color, Color4B(250, 178, 11, 128));
 
-    label->setString("12"); // same text
+    label->setString("21"); // the same glyphs
     Director::getInstance()->stepFrame();
-    EXPECT_EQ(t->getVersion(), version);
+    EXPECT_EQ(page->getVersion(), version);
+    EXPECT_EQ(glyphs->getGlyphCount(), cached);
 
-    label->setString("123");
+    label->setString("123"); // one new glyph
     Director::getInstance()->stepFrame();
-    EXPECT_EQ(label->getTexture(), t);
-    const auto changed = t->getVersion();
+    EXPECT_EQ(glyphs->getGlyphCount(), cached + 1);
+    const auto changed = page->getVersion();
     EXPECT_NE(changed, version);
     Director::getInstance()->stepFrame();
-    EXPECT_EQ(t->getVersion(), changed);
+    EXPECT_EQ(page->getVersion(), changed);
 
-    // An outlined label bakes the fill tint: one rebuild per colour change, not per frame.
+    // Outlined: outline glyphs in the outline colour under the tinted fill, both faded.
     label->enableOutline(Color4B(78, 22, 0, 255), 5.f);
     Director::getInstance()->stepFrame();
-    const auto outlined = t->getVersion();
-    Director::getInstance()->stepFrame();
-    EXPECT_EQ(t->getVersion(), outlined);
-    EXPECT_TRUE(hasOpaquePixel(t, Color4B(78, 22, 0, 255)));
-    EXPECT_TRUE(hasOpaquePixel(t, Color4B(250, 178, 11, 255)));
-    EXPECT_EQ(list.vertices()[0].color, Color4B(255, 255, 255, 128));
+    const std::size_t outlined = glyphs->getGlyphCount();
+    EXPECT_EQ(outlined, cached + 1 + 3);
+    ASSERT_EQ(list.vertices().size(), 6u * 4u);
+    EXPECT_EQ(list.vertices().front().color, Color4B(78, 22, 0, 128));
+    EXPECT_EQ(list.vertices().back().color, Color4B(250, 178, 11, 128));
     label->setColor(Color3B::white());
     Director::getInstance()->stepFrame();
-    EXPECT_NE(t->getVersion(), outlined);
-    const auto white = t->getVersion();
-    Director::getInstance()->stepFrame();
-    EXPECT_EQ(t->getVersion(), white);
+    EXPECT_EQ(glyphs->getGlyphCount(), outlined);
+    EXPECT_EQ(list.vertices().back().color, Color4B(255, 255, 255, 128));
+    // The whole picture, made on request, bakes the same colours.
+    Texture* t = label->getTexture();
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(hasOpaquePixel(t, Color4B(78, 22, 0, 255)));
+    EXPECT_TRUE(hasOpaquePixel(t, Color4B(255, 255, 255, 255)));
 }
 
 TEST_F(LabelTest, Utf8TextMeasuresAndWrapsWholeCharacters) {
@@ -427,13 +433,21 @@ TEST_F(LabelTest, PixelScaleSharpensWithoutChangingTheSize) {
     EXPECT_NEAR(t2->getContentSize().width, size.width, 1.f);
     EXPECT_NEAR(t2->getContentSize().height, size.height, 1.f);
 
-    // The quad covers the content box around the anchor.
+    // The glyph quads lie in the content box around the anchor (their transparent border may
+    // reach half a pixel out of it), and the outline comes close to its sides.
     const auto& v = Director::getInstance()->getDrawList().vertices();
-    ASSERT_EQ(v.size(), 4u);
-    EXPECT_NEAR(v[0].position.x, 100.f - size.width / 2.f, 1.f);
-    EXPECT_NEAR(v[2].position.x, 100.f + size.width / 2.f, 1.f);
-    EXPECT_NEAR(v[0].position.y, 200.f - size.height / 2.f, 1.f);
-    EXPECT_NEAR(v[2].position.y, 200.f + size.height / 2.f, 1.f);
+    ASSERT_GT(v.size(), 4u);
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (const auto& vertex : v) {
+        minX = std::min(minX, vertex.position.x);
+        maxX = std::max(maxX, vertex.position.x);
+        minY = std::min(minY, vertex.position.y);
+        maxY = std::max(maxY, vertex.position.y);
+    }
+    EXPECT_NEAR(minX, 100.f - size.width / 2.f, 2.f);
+    EXPECT_NEAR(maxX, 100.f + size.width / 2.f, 2.f);
+    EXPECT_GE(minY, 200.f - size.height / 2.f - 1.f);
+    EXPECT_LE(maxY, 200.f + size.height / 2.f + 1.f);
 
     // The label that was rasterised at scale 1 follows the window the next time it is drawn.
     EXPECT_EQ(atOne->getTexture()->getPixelScale(), 2.f);

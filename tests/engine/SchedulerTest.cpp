@@ -1,5 +1,6 @@
 #include "EngineTestSupport.h"
 
+#include "engine/actions/FloatTween.h"
 #include "engine/core/Scheduler.h"
 
 #include <thread>
@@ -73,6 +74,46 @@ TEST_F(SchedulerTest, UpdatesRunEveryFrameByPriorityBeforeTheTimers) {
     late->unscheduleUpdate();
     director->stepFrame();
     EXPECT_EQ(order, (std::vector<std::string>{"early", "sameAsLate"}));
+}
+
+// Removing most targets from the middle (the per-target index squeezes its lists then) keeps
+// the others' timers, updates and actions in the order they arrived, new ones after them.
+TEST_F(SchedulerTest, ManyTargetsKeepTheirOrderThroughRemovals) {
+    auto* scheduler = director->getScheduler();
+    std::vector<RefPtr<Node>> nodes;
+    std::vector<int> timers, updates, actions;
+    auto add = [&](int id) {
+        auto n = addNode();
+        n->schedule([&timers, id](float) { timers.push_back(id); }, 0.f, "tick");
+        scheduler->scheduleUpdate(n.get(), 0, [&updates, id](float) { updates.push_back(id); });
+        n->runAction(
+            engine::FloatTween::create(100.f, 0.f, 1.f, [&actions, id](float) { actions.push_back(id); }));
+        nodes.push_back(n);
+    };
+    for (int id = 0; id < 40; ++id) {
+        add(id);
+    }
+    std::vector<int> expected;
+    for (int id = 0; id < 40; ++id) {
+        if (id % 3 == 0) {
+            expected.push_back(id);
+        } else {
+            nodes[static_cast<std::size_t>(id)]->removeFromParent();
+        }
+    }
+    for (int id = 40; id < 45; ++id) {
+        add(id);
+        expected.push_back(id);
+    }
+    director->stepFrame();
+    EXPECT_EQ(timers, expected);
+    EXPECT_EQ(updates, expected);
+    EXPECT_EQ(actions, expected);
+    EXPECT_EQ(director->getActionManager()->getNumberOfRunningActions(), expected.size());
+    for (int id = 0; id < 40; ++id) {
+        EXPECT_EQ(nodes[static_cast<std::size_t>(id)]->isScheduled("tick"), id % 3 == 0) << id;
+        EXPECT_EQ(scheduler->isUpdateScheduled(nodes[static_cast<std::size_t>(id)].get()), id % 3 == 0) << id;
+    }
 }
 
 TEST_F(SchedulerTest, CancellingAndReplacingTimers) {

@@ -116,6 +116,30 @@ TEST_F(SettingsTest, NoFileMeansDefaultsAndNothingWritten) {
     EXPECT_TRUE(log.lines().empty());
 }
 
+// The game stores and flushes its switches at every launch: storing what is there already must
+// not touch the file, while any real change (another value or another type) is written.
+TEST_F(SettingsTest, AFlushThatChangesNothingWritesNothing) {
+    Settings* settings = Settings::getInstance();
+    settings->setBool("ZANFIR_BGM_MUTE", false);
+    settings->setInt("PLAY_COUNT", 3);
+    settings->setString("RANKING", "[]");
+    ASSERT_TRUE(settings->flush());
+    const std::string written = slurp(m_file);
+    put(m_file, "marker"); // what a second write would replace
+    settings->setBool("ZANFIR_BGM_MUTE", false);
+    settings->setInt("PLAY_COUNT", 3);
+    settings->setString("RANKING", "[]");
+    EXPECT_TRUE(settings->flush());
+    EXPECT_EQ(slurp(m_file), "marker");
+
+    settings->setInt("ZANFIR_BGM_MUTE", 0); // another type is a change
+    EXPECT_TRUE(settings->flush());
+    EXPECT_NE(slurp(m_file), "marker");
+    EXPECT_EQ(restart()->getInt("ZANFIR_BGM_MUTE", 7), 0);
+    EXPECT_EQ(Settings::getInstance()->getInt("PLAY_COUNT"), 3);
+    EXPECT_NE(written, "");
+}
+
 TEST_F(SettingsTest, ValuesAndKeysSurviveARestartExactly) {
     const std::string odd[] = {
         "",

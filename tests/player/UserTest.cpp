@@ -1,5 +1,7 @@
 #include "player/User.h"
 
+#include "app/ReviewPrompt.h"
+
 #include "plugins/PluginsTestSupport.h"
 #include "support/PopupWorldTest.h"
 
@@ -26,6 +28,7 @@ protected:
             std::string(TUK_ASSETS_DIR) + "/plain/config/game_config.json");
         ASSERT_TRUE(GameConfiguration::getInstance()->parse(config));
         startPopupScene();
+        ReviewPrompt::install();
     }
     void TearDown() override {
         PopupWorldTest::TearDown();
@@ -68,6 +71,13 @@ TEST_F(UserTest, ReviewOpensAtOnceOrAfterTheDelayWithTouchesLocked) {
     EXPECT_TRUE(screenLocked());
     stepFrames(1);
     ASSERT_NE(review(), nullptr);
+}
+
+TEST_F(UserTest, NoPromptWithoutTheScreenSide) {
+    User::getInstance()->setReviewPresenter(nullptr, nullptr);
+    EXPECT_FALSE(User::getInstance()->checkReview(0.f));
+    EXPECT_EQ(review(), nullptr);
+    EXPECT_EQ(zanfir::ReviewHelper::getLastReviewAlertTime(), 0);
 }
 
 TEST_F(UserTest, GoOpensTheStorePageAndThePlayerIsNeverAskedAgain) {

@@ -68,7 +68,7 @@ TEST_F(GameManagerTest, RunsAWholeRunWithoutAScreen) {
                             EXPECT_FALSE(gm->isPreGameOver());
                             EXPECT_TRUE(gm->isUpdateLocked());
                             m_journal.push_back("record:end");
-                            return 4;
+                            return GameManager::RunEndRecord{4, {}};
                         });
 
     gm->onEnterGame(GiftRewardItem{GiftType::NONE, 0});

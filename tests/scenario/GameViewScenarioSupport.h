@@ -6,7 +6,6 @@
 
 #include "app/AppDelegate.h"
 #include "app/SceneManager.h"
-#include "app/dev/DevAppDelegate.h"
 #include "app/dev/DevRunScene.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
@@ -72,11 +71,12 @@ protected:
     // Launches the program's run (with a boost gift of `boost` points when above 0) and steps
     // the frame that shows it: the run has started when this returns.
     void startRun(int boost = 0, std::optional<Bot::Options> bot = {}) {
-        DevLaunch launch;
+        AppDelegate::Launch launch;
+        launch.start = AppDelegate::Launch::Start::DevRun;
         launch.assetKey = host::assetKey();
         launch.boost = boost;
         launch.bot = bot;
-        m_app = std::make_unique<DevAppDelegate>(launch);
+        m_app = std::make_unique<AppDelegate>(launch);
         engine::Director::getInstance()->setFrameSize(engine::Size(720.f, 1280.f));
         ASSERT_TRUE(m_app->applicationDidFinishLaunching());
         stepFrames(1);
@@ -140,7 +140,7 @@ protected:
         }
     }
 
-    std::unique_ptr<DevAppDelegate> m_app;
+    std::unique_ptr<AppDelegate> m_app;
 };
 
 } // namespace scenario

@@ -5,10 +5,8 @@
 
 #include "GameViewScenarioSupport.h"
 
-#include "engine/backends/sdl/SdlScreenshot.h"
+#include "ScreenshotSupport.h"
 #include "engine/nodes/Label.h"
-
-#include <set>
 
 using namespace scenario;
 
@@ -18,45 +16,17 @@ class RunScreenshots : public RunScenario {
 protected:
     void SetUp() override {
         RunScenario::SetUp();
-        const char* dir = std::getenv("TUK_SCREENSHOT_DIR");
-        m_out = dir && *dir ? std::string(dir) : m_dir + "/shots";
-        std::filesystem::create_directories(m_out);
+        m_out = shots::outputDir(m_dir + "/shots");
     }
 
     // Renders the current frame, writes <name>.png and keeps its pixels.
-    std::vector<std::uint8_t> shoot(const std::string& name) {
-        engine::Director* director = engine::Director::getInstance();
-        director->render();
-        engine::SdlScreenshot shot(360, 640); // half size keeps the pictures small in the repository
-        EXPECT_TRUE(shot.isValid());
-        EXPECT_TRUE(shot.render(director->getDrawList(), director->getDesignSize()));
-        EXPECT_TRUE(shot.savePng(m_out + "/" + name + ".png")) << name;
-        return shot.getPixels();
-    }
+    std::vector<std::uint8_t> shoot(const std::string& name) { return shots::shoot(m_out, name); }
 
     std::string m_out;
 };
 
-std::size_t colourCount(const std::vector<std::uint8_t>& rgba) {
-    std::set<std::uint32_t> colours;
-    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4 * 97) {
-        colours.insert(rgba[i] | rgba[i + 1] << 8 | rgba[i + 2] << 16);
-    }
-    return colours.size();
-}
-
-// Share of pixels whose colour differs clearly between two pictures of the same size.
-double changedShare(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
-    if (a.size() != b.size() || a.empty()) {
-        return 0.0;
-    }
-    std::size_t changed = 0;
-    for (std::size_t i = 0; i + 3 < a.size(); i += 4) {
-        const int d = std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]);
-        changed += d > 48;
-    }
-    return static_cast<double>(changed) / static_cast<double>(a.size() / 4);
-}
+using shots::changedShare;
+using shots::colourCount;
 
 TEST_F(RunScreenshots, NormalPlayADrawFeverModeAndTheBoost) {
     startRun();

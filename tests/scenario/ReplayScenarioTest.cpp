@@ -71,7 +71,8 @@ TEST_F(ReplayProgram, ARecordedBotRunReplaysToTheSameResultAndAChangedEventIsAMi
 TEST_F(ReplayProgram, AnUnusableFileIsRefusedWithOneLine) {
     const std::string header =
         "{\"tuk_replay\":1,\"seed\":1,\"config\":\"00000000000000000000000000000000\",\"design\":[720,1280],"
-        "\"boost\":0,\"single_run\":true}\n{\"f\":10,\"end\":{\"score\":0,\"level\":1}}\n";
+        "\"boost\":0,\"single_run\":true,\"dev_run\":false,\"clock\":0,\"utc_offset\":0}\n"
+        "{\"f\":10,\"end\":{\"score\":0,\"level\":1}}\n";
     const struct {
         const char* name;
         std::string text;
@@ -93,8 +94,9 @@ TEST_F(ReplayProgram, AnUnusableFileIsRefusedWithOneLine) {
 }
 
 TEST_F(ReplayProgram, TheKeptReplaysOfRealRunsStillComeToTheirResults) {
-    // A bot run with draws and three fever modes, one that starts with a boost, and a session in
-    // a window: a run, the bot's play-again key, a second run cut off, two trips to the background.
+    // From the splash screen on: a bot run with draws and three fever modes, a run on the second
+    // launch of a data folder, and a session in a window (four runs, a fifth cut off, two trips
+    // to the background); and the developer run with a boost.
     int replays = 0;
     for (const auto& entry : fs::directory_iterator(fs::path(TUK_TEST_DATA_DIR) / "replays")) {
         const ProgramRun r = tuk("--replay " + entry.path().string());
@@ -103,7 +105,7 @@ TEST_F(ReplayProgram, TheKeptReplaysOfRealRunsStillComeToTheirResults) {
                                                                << r.output;
         ++replays;
     }
-    EXPECT_GE(replays, 3);
+    EXPECT_GE(replays, 4);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Runs the real `tuk` program as a player's shell would.
 
 #include "support/TempDataDir.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 

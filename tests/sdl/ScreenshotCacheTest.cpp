@@ -1,7 +1,13 @@
 #include "engine/backends/sdl/SdlDrawListRenderer.h"
 #include "engine/nodes/Sprite.h"
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
 
 using namespace engine;
 
@@ -98,3 +104,40 @@ TEST_F(ScreenshotCacheTest, GreyscaleUsesLumaAndKeepsAlpha) {
 }
 
 } // namespace
+
+// A picture read from a file gives up its decoded pixels once uploaded and decodes the same
+// pixels again for whoever reads them later (the grey copy here); made pixels are kept.
+TEST_F(ScreenshotCacheTest, PicturesFromFilesReleaseTheirPixelsOnceUploaded) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 200, 0, 0, 255));
+    const std::string path = ::testing::TempDir() + "tuk-release-" + std::to_string(::getpid()) + ".png";
+    ASSERT_EQ(IMG_SavePNG(surface, path.c_str()), 0);
+    SDL_FreeSurface(surface);
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+    std::remove(path.c_str());
+
+    RefPtr<Texture> fromFile = Texture::createFromEncoded(bytes, "red.png");
+    ASSERT_TRUE(fromFile);
+    const std::vector<std::uint8_t> decoded = fromFile->getPixels();
+    RefPtr<Sprite> sprite = Sprite::createWithTexture(fromFile);
+    sprite->setAnchorPoint(Vec2(0.f, 0.f));
+    EXPECT_EQ(drawAndReadCentre(sprite), Color4B(200, 0, 0, 255));
+    EXPECT_FALSE(fromFile->hasDecodedPixels());
+    EXPECT_EQ(fromFile->getContentSize(), Size(8.f, 8.f));
+
+    RefPtr<Effect> grey = Effect::create(std::string(TUK_ASSETS_DIR) + "/shaders/example_GreyScale.fsh");
+    ASSERT_TRUE(grey);
+    sprite->setEffect(grey);
+    const std::uint8_t luma = static_cast<std::uint8_t>((200u * 77u + 128u) >> 8); // red
+    EXPECT_EQ(drawAndReadCentre(sprite), Color4B(luma, luma, luma, 255));
+    EXPECT_EQ(fromFile->getPixels(), decoded);
+
+    RefPtr<Texture> made = solid(Color4B(0, 200, 0, 255));
+    RefPtr<Sprite> other = Sprite::createWithTexture(made);
+    other->setAnchorPoint(Vec2(0.f, 0.f));
+    EXPECT_EQ(drawAndReadCentre(other), Color4B(0, 200, 0, 255));
+    EXPECT_TRUE(made->hasDecodedPixels());
+}

@@ -10,6 +10,7 @@
 #include "engine/spine/SkeletonAnimation.h"
 
 #include "support/TempDataDir.h"
+
 #include <SDL_image.h>
 #include <filesystem>
 

@@ -143,6 +143,7 @@ TEST_F(SimWorldTest, ARunsResultIsFixedByItsSkillAndSeedAlone) {
     EXPECT_NE(other.score, alone.score) << "another skill and seed should play another run";
 }
 
+// The simulator plays the developer run: the run the program plays with --dev-run.
 TEST_F(SimWorldTest, ARunIsTheRunTheGameItselfPlaysWithThatSeed) {
     SimRun run;
     {
@@ -150,8 +151,8 @@ TEST_F(SimWorldTest, ARunIsTheRunTheGameItselfPlaysWithThatSeed) {
         const Bot::Options defaults;
         run = world.play(Skill{defaults.reactionTime, defaults.missRate, defaults.drawRate}, 5);
     }
-    const ProgramRun game = ProgramRun::of(std::string(TUK_EXECUTABLE) +
-                                           " --headless --bot --seed 5 --data-dir " + m_dir + "/game");
+    const ProgramRun game = ProgramRun::of(
+        std::string(TUK_EXECUTABLE) + " --headless --bot --dev-run --seed 5 --data-dir " + m_dir + "/game");
     ASSERT_EQ(game.exitCode, 0) << game.output;
     char line[160];
     std::snprintf(line, sizeof line, "score %d level %d fever %d draws %d seconds %.2f\n", run.score,

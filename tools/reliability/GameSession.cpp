@@ -27,10 +27,11 @@ GameSession::GameSession(const Options& options) : m_options(options) {
     files->setWritablePath(options.dataDir);
     engine::Random::getInstance()->seed(options.seed);
     (void)host::registerSecurity();
-    DevLaunch launch;
+    AppDelegate::Launch launch;
+    launch.start = AppDelegate::Launch::Start::DevRun;
     launch.assetKey = host::assetKey();
     launch.bot = options.bot;
-    m_app = std::make_unique<DevAppDelegate>(launch);
+    m_app = std::make_unique<AppDelegate>(launch);
 }
 
 GameSession::~GameSession() {

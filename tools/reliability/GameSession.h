@@ -6,7 +6,7 @@
 //
 // One session at a time; it tears down every singleton it started.
 
-#include "app/dev/DevAppDelegate.h"
+#include "app/AppDelegate.h"
 #include "app/dev/Bot.h"
 
 #include <cstdint>
@@ -35,7 +35,7 @@ public:
     void step(int frames = 1);
     // The program asked to end (the back key).
     bool ended() const;
-    DevAppDelegate& app() { return *m_app; }
+    AppDelegate& app() { return *m_app; }
     // Runs that ended so far.
     int finishedRuns() const { return m_finishedRuns; }
 
@@ -46,7 +46,7 @@ public:
 
 private:
     Options m_options;
-    std::unique_ptr<DevAppDelegate> m_app;
+    std::unique_ptr<AppDelegate> m_app;
     int m_finishedRuns = 0;
     bool m_wasOver = false;
 };

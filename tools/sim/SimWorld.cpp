@@ -1,7 +1,7 @@
 #include "SimWorld.h"
 
+#include "app/AppDelegate.h"
 #include "app/AssetLocation.h"
-#include "app/dev/DevAppDelegate.h"
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/core/Director.h"
 #include "engine/core/EngineSingletons.h"
@@ -45,7 +45,8 @@ SimRun SimWorld::play(const Skill& skill, std::uint64_t seed) {
         return result;
     }
 
-    DevLaunch launch;
+    AppDelegate::Launch launch;
+    launch.start = AppDelegate::Launch::Start::DevRun;
     Bot::Options bot;
     bot.reactionTime = skill.reactionTime;
     bot.missRate = skill.missRate;
@@ -57,7 +58,7 @@ SimRun SimWorld::play(const Skill& skill, std::uint64_t seed) {
     launch.configurationText = m_configurationText;
     launch.keepEngineCaches = true;
     {
-        DevAppDelegate app(launch);
+        AppDelegate app(launch);
         engine::HeadlessOptions headless;
         const float step = engine::Director::getInstance()->getAnimationInterval();
         headless.maxFrames = static_cast<std::int64_t>(std::ceil(m_maxSeconds / step));

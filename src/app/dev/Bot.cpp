@@ -1,5 +1,7 @@
 #include "app/dev/Bot.h"
 
+#include "framework/ZFNodeUtils.h"
+
 #include "engine/core/Director.h"
 #include "rules/GameManager.h"
 #include "rules/TUKBlockLayer.h"
@@ -9,13 +11,10 @@
 
 #include <algorithm>
 #include <cassert>
-#include <utility>
 
 namespace {
 
 // Touches of the bot and of the keys get ids of their own, far from the mouse's and the fingers'.
-constexpr int kFirstPressId = 1000;
-constexpr int kPressIdCount = 1000;
 
 // Sums of frame steps are compared with this much slack, so that a reaction of 0.25 s takes
 // exactly 15 frames at 60 frames a second.
@@ -145,37 +144,10 @@ TUKButton* Bot::chooseButton() {
     return nullptr;
 }
 
-namespace {
-
-// A touch id of the bot's and the keys' own, and the centre of `button` on screen.
-std::pair<int, engine::Vec2> pressAt(const engine::Node* button) {
-    static int nextId = 0;
-    const int id = kFirstPressId + nextId;
-    nextId = (nextId + 1) % kPressIdCount;
-    const engine::Size size = button->getContentSize();
-    return {id, button->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f))};
-}
-
-} // namespace
-
 void Bot::press(const engine::Node* button) {
-    assert(button && "press: no button");
-    if (!button) {
-        return;
-    }
-    const auto [id, at] = pressAt(button);
-    engine::EventDispatcher* input = engine::Director::getInstance()->getEventDispatcher();
-    input->touchBegan(id, at);
-    input->touchEnded(id, at);
+    zanfir::ZFNodeUtils::pressLikeAFinger(button);
 }
 
 void Bot::queuePress(const engine::Node* button) {
-    assert(button && "queuePress: no button");
-    if (!button) {
-        return;
-    }
-    const auto [id, at] = pressAt(button);
-    engine::Director* director = engine::Director::getInstance();
-    director->queueInput(engine::InputEvent::touch(engine::InputEvent::Kind::TouchBegan, id, at));
-    director->queueInput(engine::InputEvent::touch(engine::InputEvent::Kind::TouchEnded, id, at));
+    zanfir::ZFNodeUtils::queuePressLikeAFinger(button);
 }

@@ -21,13 +21,6 @@ constexpr float kMessageFontSize = 40.f;
 
 } // namespace
 
-std::string RunSummary::toString() const {
-    char line[160];
-    std::snprintf(line, sizeof line, "score %d level %d fever %d draws %d seconds %.2f%s", score, level,
-                  feverModes, draws, seconds, finished ? "" : " unfinished");
-    return line;
-}
-
 bool DevRunScene::start(const Options& options) {
     SceneManager* scenes = SceneManager::getInstance();
     if (!scenes->replace(SceneType::GAME, [&options] { return create(options); })) {
@@ -67,11 +60,6 @@ bool DevRunScene::init(const Options& options) {
         addChild(m_message, kTouchBlockerZOrder + 1);
     }
 
-    auto keys = engine::KeyboardListener::create();
-    keys->onKeyPressed = [this](KeyCode key) { onKeyPressed(key); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys.get(),
-                                                                                                  this);
-
     // The run's gift is taken before the play field is built, and the scene listens first.
     m_gameManager->onEnterGame(options.item);
     startListening();
@@ -108,55 +96,40 @@ void DevRunScene::update(float dt) {
 }
 
 RunSummary DevRunScene::getSummary() const {
-    RunSummary summary;
-    summary.score = m_gameManager->getScore();
-    summary.level = m_gameManager->getLevelInfo().level;
-    summary.feverModes = m_gameManager->getFeverModeCount();
-    summary.draws = m_gameManager->getDrawCount();
-    summary.seconds = m_seconds;
-    summary.finished = m_over;
-    return summary;
+    return RunSummary::of(*m_gameManager, m_seconds, m_over);
 }
 
 TUKButton* DevRunScene::getButtonForKey(KeyCode key) const {
     TUKButtonLayer* layer = m_gameView ? m_gameView->getButtonLayer() : nullptr;
-    if (!layer || layer->getButtons().size() < 5) {
-        return nullptr;
-    }
-    const auto& buttons = layer->getButtons(); // rock, paper, scissors, fever left, fever right
-    const engine::Node* feverSet = layer->getButtonContainer(FEVER);
-    const bool fever = feverSet && feverSet->isVisible();
-    switch (key) {
-    case KeyCode::Left:
-    case KeyCode::A:
-        return (fever ? buttons[3] : buttons[0]).get();
-    case KeyCode::Down:
-    case KeyCode::S:
-        return fever ? nullptr : buttons[1].get();
-    case KeyCode::Right:
-    case KeyCode::D:
-        return (fever ? buttons[4] : buttons[2]).get();
-    default:
-        return nullptr;
-    }
+    return layer ? layer->getButtonForKey(key) : nullptr;
 }
 
-void DevRunScene::onKeyPressed(KeyCode key) {
+bool DevRunScene::onKeyPressed(KeyCode key) {
     if (m_over) {
         // The next run may already be on its way: this run's buttons have nothing left to do.
         if (m_options.playAgain && (key == KeyCode::Space || key == KeyCode::Enter)) {
             playAgain();
+            return true;
         }
-        return;
+        return false;
     }
     if (TUKButton* button = getButtonForKey(key)) {
         // Exactly a finger on the button: whatever would stop a touch there stops the key too.
         Bot::press(button);
+        return true;
     }
+    return false;
 }
 
 bool DevRunScene::onBackKeyReleased() {
-    engine::Director::getInstance()->end();
+    if (m_gameManager->isPreGameOver() || m_gameManager->isGameOver()) {
+        return false;
+    }
+    if (m_gameManager->isGamePaused()) {
+        m_gameManager->onGameResume(false);
+    } else {
+        m_gameManager->onGamePause();
+    }
     return true;
 }
 

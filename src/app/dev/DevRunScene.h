@@ -1,18 +1,19 @@
 #pragma once
-// The developer run: a scene that hosts the play field the way the game scene does, so that a
-// whole run can be played before the game's own scene flow exists. It is a scene of kind GAME
+// The developer run (`tuk --dev-run`): a scene that hosts the play field the way the game scene
+// does, for tuning and inspecting a run without the title screen. It is a scene of kind GAME
 // with a fresh game view behind everything, starts the game manager with or without a boost
 // item, begins the run when its fade-in ends, swallows touches while the run is paused or lost,
 // and ends the run 1 s after the loss (it offers no continue). Keys press the sign buttons
 // through the same touch a finger makes (Left/A rock, Down/S paper, Right/D scissors; Left/A
-// and Right/D the fever buttons); the back key ends the program. After a run, a tap, Space or
-// Enter plays again; once the run is over, keys press no sign button. A bot may play instead of
+// and Right/D the fever buttons); the back key pauses and resumes the run (it never quits). After a run, a
+// tap, Space or Enter plays again; once the run is over, keys press no sign button. A bot may play instead of
 // the person.
 //
 // The scene is the game manager's first listener while it is in the running scene.
 
 #include "app/BaseScene.h"
 #include "app/dev/Bot.h"
+#include "app/dev/RunSummary.h"
 #include "engine/input/EventListener.h"
 #include "engine/nodes/Label.h"
 #include "engine/ui/Widget.h"
@@ -26,21 +27,6 @@
 class GameView;
 class GameManager;
 class TUKButton;
-
-// What a run came to.
-struct RunSummary {
-    int score = 0;
-    int level = 0;
-    int feverModes = 0;
-    int draws = 0;
-    // Game time from the start of the run to its loss.
-    double seconds = 0.0;
-    // False when the program stopped before the run was lost.
-    bool finished = false;
-
-    // One line: "score 57 level 3 fever 1 draws 2 seconds 31.45" (and " unfinished").
-    std::string toString() const;
-};
 
 class DevRunScene : public BaseScene, public GameManagerListener {
 public:
@@ -72,7 +58,7 @@ public:
     void onEnterTransitionDidFinish() override;
     void onExit() override;
     void update(float dt) override;
-    // Ends the program.
+    // Pauses or resumes a run in play.
     bool onBackKeyReleased() override;
 
     GameView* getGameView() const { return m_gameView.get(); }
@@ -95,8 +81,10 @@ public:
     void onContinue() override;
     void onGameOver() override;
 
+protected:
+    bool onKeyPressed(engine::KeyCode key) override;
+
 private:
-    void onKeyPressed(engine::KeyCode key);
     void playAgain();
 
     GameManager* m_gameManager;

@@ -1,6 +1,7 @@
 #include "app/dev/DevTestScene.h"
+#include "app/dev/DevPopupPanel.h"
 
-#include "app/DevPluginPanel.h"
+#include "app/dev/DevPluginPanel.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
@@ -148,7 +149,7 @@ bool DevTestScene::init() {
     if (auto title = makeLabel("TUK ENGINE", 72)) {
         title->setTextColor(Color4B(250, 178, 11, 255));
         title->enableOutline(Color4B(78, 22, 0, 255), 5);
-        title->setPosition(s.width / 2, s.height - 140);
+        title->setPosition(s.width / 2, s.height - 200);
         addChild(title);
     }
 
@@ -196,6 +197,7 @@ bool DevTestScene::init() {
         addChild(status);
     }
     showStatus();
+    addChild(DevPopupPanel::create());
 
     auto keys = KeyboardListener::create();
     keys->onKeyPressed = [this](KeyCode key) {

@@ -1,6 +1,7 @@
 #pragma once
-// What a replay file holds: what the run was started with (the random seed, the digest of the
-// game configuration, the design area, the boost gift, one run or several), every input event
+// What a replay file holds: what the session was started with (the random seed, the digest of
+// the game configuration, the design area, the boost gift, one run or several, the game or the
+// developer run, a bot's run seed), every input event
 // and every trip to the background with the number of the frame it reached the game on, the
 // outcome of every run that ended, and where the recording stopped.
 
@@ -8,7 +9,9 @@
 #include "engine/math/Size.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct ReplayEntry {
@@ -40,6 +43,17 @@ struct Replay {
     int boost = 0;
     // The program ended with the first run (else a tap after a run played again).
     bool singleRun = true;
+    // The developer run (--dev-run) instead of the game from its splash screen.
+    bool devRun = false;
+    // A bot played: the shared generator was set to this seed as each of its runs started.
+    std::optional<std::uint64_t> botRunSeed;
+    // The wall clock at launch (microseconds since the epoch) and the local time zone's offset
+    // from UTC: the session's clock runs on game time from there (ReplayClock).
+    std::int64_t clockStart = 0;
+    int utcOffset = 0;
+    // The data folder's files at launch (name, content): the stored settings and records the
+    // session started from.
+    std::vector<std::pair<std::string, std::string>> dataFiles;
     std::vector<ReplayEntry> entries;
     std::vector<ReplayOutcome> runs;
     ReplayOutcome end;

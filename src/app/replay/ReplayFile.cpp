@@ -2,6 +2,9 @@
 
 #include "engine/base/JsonText.h"
 
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -15,8 +18,10 @@ using engine::KeyCode;
 namespace {
 
 constexpr const char* kFormatKey = "tuk_replay";
-// A line longer than this is not one of ours.
-constexpr std::size_t kMaxLineLength = 4096;
+// A line longer than this is not one of ours (a data file's line holds the whole file).
+constexpr std::size_t kMaxLineLength = 4u << 20;
+// Time zones lie within a day of UTC.
+constexpr std::int64_t kMaxUtcOffset = 24 * 3600;
 // Design areas and locations beyond these are not a screen's.
 constexpr float kMaxDesignSide = 16384.f;
 constexpr double kMaxCoordinate = 1e6;
@@ -74,8 +79,31 @@ std::string outcome(const ReplayOutcome& o) {
     return "{\"score\":" + std::to_string(o.score) + ",\"level\":" + std::to_string(o.level) + "}";
 }
 
+// A value of the file as an error message quotes it: short, so the message stays one short line.
+std::string shown(const std::string& value) {
+    constexpr std::size_t kShown = 40;
+    return value.size() <= kShown ? value : value.substr(0, kShown) + "...";
+}
+
+// A JSON string of any text: quotes, backslashes and control characters escaped.
+std::string quoted(const std::string& text) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
 std::string framePrefix(std::uint64_t frame) {
     return "{\"f\":" + std::to_string(frame) + ",";
+}
+
+// The data files' lines of a header.
+std::string dataLines(const Replay& replay) {
+    std::string lines;
+    for (const auto& [name, text] : replay.dataFiles) {
+        lines += "{\"data_file\":" + quoted(name) + ",\"text\":" + quoted(text) + "}\n";
+    }
+    return lines;
 }
 
 // One line's reader: every check of a field in one place, so that each error says what and where.
@@ -174,6 +202,29 @@ bool readHeader(const rapidjson::Value& line, Replay& out, std::string& error) {
         return read.fail("\"single_run\" is not true or false");
     }
     out.singleRun = single->GetBool();
+    const rapidjson::Value* devRun = read.member("dev_run");
+    if (!devRun || !devRun->IsBool()) {
+        return read.fail("\"dev_run\" is not true or false");
+    }
+    out.devRun = devRun->GetBool();
+    if (read.has("bot_run_seed")) {
+        std::uint64_t seed = 0;
+        if (!read.uint64("bot_run_seed", seed)) {
+            return false;
+        }
+        out.botRunSeed = seed;
+    }
+    const rapidjson::Value* clock = read.member("clock");
+    if (!clock || !clock->IsInt64() || clock->GetInt64() < 0) {
+        return read.fail("\"clock\" is not microseconds since the epoch");
+    }
+    out.clockStart = clock->GetInt64();
+    const rapidjson::Value* offset = read.member("utc_offset");
+    if (!offset || !offset->IsInt() ||
+        std::abs(static_cast<std::int64_t>(offset->GetInt())) > kMaxUtcOffset) {
+        return read.fail("\"utc_offset\" is not seconds from UTC");
+    }
+    out.utcOffset = offset->GetInt();
     return true;
 }
 
@@ -187,8 +238,32 @@ bool readOutcome(const LineReader& read, const rapidjson::Value& value, std::uin
 }
 
 // One line after the header; `ended` is set by the end line.
+// A file of the data folder: a plain name (never a path), each name once, before any event.
+bool readDataFile(const LineReader& read, Replay& out) {
+    if (!out.entries.empty() || !out.runs.empty()) {
+        return read.fail("a data file after the first event");
+    }
+    std::string name, text;
+    if (!read.string("data_file", name) || !read.string("text", text)) {
+        return false;
+    }
+    if (!ReplayFile::isPlainFileName(name)) {
+        return read.fail("\"data_file\" is not a plain file name");
+    }
+    for (const auto& [known, content] : out.dataFiles) {
+        if (known == name) {
+            return read.fail("the data file " + shown(name) + " comes twice");
+        }
+    }
+    out.dataFiles.emplace_back(std::move(name), std::move(text));
+    return true;
+}
+
 bool readEntry(const rapidjson::Value& line, Replay& out, bool& ended, std::string& error) {
     LineReader read(line, error);
+    if (read.has("data_file")) {
+        return readDataFile(read, out);
+    }
     std::uint64_t frame = 0;
     if (!read.uint64("f", frame)) {
         return false;
@@ -214,7 +289,7 @@ bool readEntry(const rapidjson::Value& line, Replay& out, bool& ended, std::stri
             }
         }
         if (!known || entry.input.isTouch() != touch) {
-            return read.fail("unknown " + std::string(touch ? "touch" : "key") + " event \"" + what + "\"");
+            return read.fail("unknown " + std::string(touch ? "touch" : "key") + " event \"" + shown(what) + "\"");
         }
         if (touch) {
             if (!read.integer(line, "id", std::numeric_limits<int>::min(), entry.input.touchId) ||
@@ -234,7 +309,7 @@ bool readEntry(const rapidjson::Value& line, Replay& out, bool& ended, std::stri
                 }
             }
             if (entry.input.key == KeyCode::None) {
-                return read.fail("unknown key \"" + code + "\"");
+                return read.fail("unknown key \"" + shown(code) + "\"");
             }
         }
         out.entries.push_back(entry);
@@ -245,7 +320,7 @@ bool readEntry(const rapidjson::Value& line, Replay& out, bool& ended, std::stri
             return false;
         }
         if (what != "background" && what != "foreground") {
-            return read.fail("unknown app event \"" + what + "\"");
+            return read.fail("unknown app event \"" + shown(what) + "\"");
         }
         entry.kind = what == "background" ? ReplayEntry::Kind::Background : ReplayEntry::Kind::Foreground;
         out.entries.push_back(entry);
@@ -267,6 +342,11 @@ bool readEntry(const rapidjson::Value& line, Replay& out, bool& ended, std::stri
 }
 
 } // namespace
+
+bool ReplayFile::isPlainFileName(const std::string& name) {
+    return !name.empty() && name.size() <= 255 && name != "." && name != ".." &&
+           name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}
 
 bool ReplayFile::parse(std::string_view text, Replay& out, std::string& error) {
     out = Replay();
@@ -350,7 +430,11 @@ std::string ReplayFile::headerLine(const Replay& replay) {
            ",\"seed\":" + std::to_string(replay.seed) + ",\"config\":\"" + replay.configurationDigest +
            "\",\"design\":[" + number(replay.design.width) + "," + number(replay.design.height) +
            "],\"boost\":" + std::to_string(replay.boost) +
-           ",\"single_run\":" + (replay.singleRun ? "true" : "false") + "}\n";
+           ",\"single_run\":" + (replay.singleRun ? "true" : "false") +
+           ",\"dev_run\":" + (replay.devRun ? "true" : "false") +
+           (replay.botRunSeed ? ",\"bot_run_seed\":" + std::to_string(*replay.botRunSeed) : std::string()) +
+           ",\"clock\":" + std::to_string(replay.clockStart) +
+           ",\"utc_offset\":" + std::to_string(replay.utcOffset) + "}\n" + dataLines(replay);
 }
 
 std::string ReplayFile::entryLine(const ReplayEntry& entry) {

@@ -42,9 +42,6 @@ bool ReplayPlayer::applicationDidFinishLaunching() {
     }
     director->setInputSeam(
         [this](std::uint64_t frame, std::vector<engine::InputEvent>& events) { feed(frame, events); });
-    if (m_replay.end.frame == 0) {
-        director->end();
-    }
     return true;
 }
 
@@ -74,9 +71,6 @@ void ReplayPlayer::feed(std::uint64_t frame, std::vector<engine::InputEvent>& ev
             m_game.applicationWillEnterForeground();
             break;
         }
-    }
-    if (frame + 1 >= m_replay.end.frame) {
-        engine::Director::getInstance()->end();
     }
 }
 

@@ -2,8 +2,8 @@
 // Plays a replay back. It stands between a backend and the game's delegate: at the director's
 // input seam it drops live input and hands the game each frame's recorded events instead (a
 // live back key stops the playback),
-// makes the recorded trips to the background, and asks the director to end on the recorded
-// last frame. The backend's own background and foreground calls are not passed on (they
+// and makes the recorded trips to the background; the backend stops on the recorded last
+// frame. The backend's own background and foreground calls are not passed on (they
 // would change the run). Afterwards compare() tells whether the game came to what the file
 // recorded: the same runs ending on the same frames with the same score and level, and the
 // same state of play at the end.

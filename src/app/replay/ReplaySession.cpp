@@ -1,12 +1,18 @@
 #include "app/replay/ReplaySession.h"
 
 #include "app/LaunchOptions.h"
+#include "app/replay/ReplayClock.h"
 #include "app/replay/ReplayFile.h"
+#include "engine/platform/Clock.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include <cstdio>
 
-bool ReplaySession::prepare(const LaunchOptions& options, const std::string& configurationDigest,
-                            std::string& error) {
+bool ReplaySession::prepare(const LaunchOptions& options, std::string& error) {
     m_recordPath = options.recordPath;
     m_replayPath = options.replayPath;
     if (m_replayPath.empty()) {
@@ -16,12 +22,55 @@ bool ReplaySession::prepare(const LaunchOptions& options, const std::string& con
         error = "replay " + error;
         return false;
     }
-    if (m_replay.configurationDigest != configurationDigest) {
+    m_playback = true;
+    return true;
+}
+
+bool ReplaySession::checkConfiguration(const std::string& configurationDigest, std::string& error) const {
+    if (m_playback && m_replay.configurationDigest != configurationDigest) {
         error = "replay " + m_replayPath + ": recorded with another game configuration (" +
                 m_replay.configurationDigest + ", this build has " + configurationDigest + ")";
         return false;
     }
-    m_playback = true;
+    return true;
+}
+
+bool ReplaySession::setUpWorld(const std::string& dataFolder, Replay& header, std::string& error) {
+    namespace fs = std::filesystem;
+    if (m_playback) {
+        for (const auto& [name, text] : m_replay.dataFiles) {
+            // Names are plain (the reader refuses paths): every file lands in the folder.
+            std::ofstream out(fs::path(dataFolder) / name, std::ios::binary | std::ios::trunc);
+            out << text;
+            out.close();
+            if (!out) {
+                error = "replay " + m_replayPath + ": cannot write its data file " + name;
+                return false;
+            }
+        }
+        engine::Clock::setSource(std::make_shared<ReplayClock>(m_replay.clockStart, m_replay.utcOffset));
+        return true;
+    }
+    if (m_recordPath.empty()) {
+        return true;
+    }
+    std::error_code failed;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dataFolder, failed)) {
+        const std::string name = entry.path().filename().string();
+        // Logs the game only appends to decide nothing; they stay out.
+        if (!entry.is_regular_file(failed) || entry.path().extension() == kLogExtension ||
+            !ReplayFile::isPlainFileName(name)) {
+            continue;
+        }
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        header.dataFiles.emplace_back(name, text.str());
+    }
+    std::sort(header.dataFiles.begin(), header.dataFiles.end());
+    header.clockStart = engine::Clock::nowMicroseconds();
+    header.utcOffset = ReplayClock::localUtcOffset();
+    engine::Clock::setSource(std::make_shared<ReplayClock>(header.clockStart, header.utcOffset));
     return true;
 }
 
@@ -58,6 +107,9 @@ void ReplaySession::noteRunOver(int score, int level) {
 }
 
 int ReplaySession::finish(int code, int score, int level) {
+    if (m_recorder || m_player) {
+        engine::Clock::setSource(nullptr);
+    }
     if (m_recorder) {
         const bool written = m_recorder->finish(score, level);
         m_recorder.reset();

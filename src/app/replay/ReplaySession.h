@@ -20,12 +20,21 @@ public:
     // cannot be used.
     static constexpr int kMismatchExitCode = 1;
     static constexpr int kUnusableExitCode = 2;
+    // Files of the data folder a recording leaves out: logs that are only appended to.
+    static constexpr const char* kLogExtension = ".jsonl";
 
-    // Reads the replay to play back, refusing one recorded with another game configuration
-    // than `configurationDigest` (md5 of the plain text). False with one line in `error` when
-    // the file cannot be used.
-    [[nodiscard]] bool prepare(const LaunchOptions& options, const std::string& configurationDigest,
-                               std::string& error);
+    // Reads the replay to play back (--replay). False with one line in `error` when the file
+    // cannot be used.
+    [[nodiscard]] bool prepare(const LaunchOptions& options, std::string& error);
+    // Refuses a replay recorded with another game configuration than `configurationDigest`
+    // (md5 of the plain text).
+    [[nodiscard]] bool checkConfiguration(const std::string& configurationDigest, std::string& error) const;
+    bool isRecording() const { return !m_recordPath.empty(); }
+
+    // Before the launch, with the data folder chosen: a recording notes the folder's files and
+    // the clock, a playback writes the recorded files into its (empty) folder; both then run
+    // the wall clock on game time from the recorded start (ReplayClock). False with `error`.
+    [[nodiscard]] bool setUpWorld(const std::string& dataFolder, Replay& header, std::string& error);
     // The replay being played back, or null.
     const Replay* getPlayback() const { return m_playback ? &m_replay : nullptr; }
 

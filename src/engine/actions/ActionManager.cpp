@@ -8,7 +8,9 @@
 
 namespace engine {
 
-ActionManager::~ActionManager() { removeAllActions(); }
+ActionManager::~ActionManager() {
+    removeAllActions();
+}
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) {
@@ -19,14 +21,31 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         Log::error("ActionManager: an action that is running already was run again; ignored (run a clone)");
         return;
     }
+    RefPtr<Action> keep(action);
+    entryFor(target, paused).actions.push_back(keep);
+    action->startWithTarget(target);
+}
+
+ActionManager::Entry& ActionManager::entryFor(Node* target, bool paused) {
     auto [it, inserted] = m_targets.try_emplace(target);
     if (inserted) {
         it->second.paused = paused;
+        it->second.slot = m_order.size();
         m_order.push_back(target);
     }
-    RefPtr<Action> keep(action);
-    it->second.actions.push_back(keep);
-    action->startWithTarget(target);
+    return it->second;
+}
+
+void ActionManager::compactOrder() {
+    std::size_t kept = 0;
+    for (Node* target : m_order) {
+        if (target) {
+            m_targets.find(target)->second.slot = kept;
+            m_order[kept++] = target;
+        }
+    }
+    m_order.resize(kept);
+    m_emptySlots = 0;
 }
 
 void ActionManager::remove(Entry& entry, std::size_t index) {
@@ -59,8 +78,11 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
         return;
     }
     std::vector<RefPtr<Action>> actions = std::move(it->second.actions);
+    m_order[it->second.slot] = nullptr;
     m_targets.erase(it);
-    std::erase(m_order, target);
+    if (++m_emptySlots * 2 > m_order.size()) {
+        compactOrder();
+    }
     for (auto& a : actions) {
         a->stop();
     }
@@ -101,7 +123,9 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
 void ActionManager::removeAllActions() {
     auto order = m_order;
     for (Node* target : order) {
-        removeAllActionsFromTarget(target);
+        if (target) {
+            removeAllActionsFromTarget(target);
+        }
     }
 }
 
@@ -132,11 +156,7 @@ std::size_t ActionManager::getNumberOfRunningActions() const {
 }
 
 void ActionManager::pauseTarget(Node* target) {
-    auto [it, inserted] = m_targets.try_emplace(target);
-    if (inserted) {
-        m_order.push_back(target);
-    }
-    it->second.paused = true;
+    entryFor(target, true).paused = true;
 }
 
 void ActionManager::resumeTarget(Node* target) {
@@ -159,6 +179,9 @@ void ActionManager::update(float dt) {
     m_updating = true;
     m_frameActions.clear();
     for (Node* target : m_order) {
+        if (!target) {
+            continue;
+        }
         auto it = m_targets.find(target);
         if (it == m_targets.end() || it->second.paused) {
             continue;

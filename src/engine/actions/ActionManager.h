@@ -4,7 +4,8 @@
 // runs. Actions may be added or removed while a frame is being stepped, also by the action that
 // is stepping (a call action that removes its own node); removed actions are not stepped again,
 // and actions added while the actions are being stepped first step in the next frame, whichever
-// node they run on.
+// node they run on. Each target's actions are kept under the target, so what a node adds and
+// removes costs what that node has, not what all nodes have.
 
 #include "engine/actions/Action.h"
 
@@ -42,12 +43,18 @@ private:
     struct Entry {
         std::vector<RefPtr<Action>> actions;
         bool paused = false;
+        // Where the target stands in m_order.
+        std::size_t slot = 0;
     };
     void remove(Entry& entry, std::size_t index);
+    Entry& entryFor(Node* target, bool paused);
+    void compactOrder();
 
     std::unordered_map<const Node*, Entry> m_targets;
     // Targets in the order they first got an action, so a frame steps them deterministically.
+    // A removed target leaves a null slot; the slots are squeezed out once they are half.
     std::vector<Node*> m_order;
+    std::size_t m_emptySlots = 0;
     // What the frame being stepped started with (kept to reuse its storage).
     std::vector<std::pair<Node*, RefPtr<Action>>> m_frameActions;
     bool m_updating = false;

@@ -264,12 +264,25 @@ void Director::update(float dt) {
     if (m_nextScene) {
         installNextScene();
     }
+    dispatchInput();
+    m_scheduler.update(dt);
+    m_actionManager.update(dt);
+    ++m_frameCount;
+    m_totalTime += dt;
+}
+
+void Director::dispatchInput() {
+    if (m_stopped || m_nextScene || m_dispatchingInput) {
+        return;
+    }
+    // Handlers may queue more input: it waits for the next dispatch.
+    m_dispatchingInput = true;
     if (!m_inputQueue.empty()) {
-        std::vector<std::function<void(EventDispatcher&)>> input;
-        input.swap(m_inputQueue);
-        for (auto& event : input) {
+        m_inputDispatching.swap(m_inputQueue);
+        for (auto& event : m_inputDispatching) {
             event(m_eventDispatcher);
         }
+        m_inputDispatching.clear();
     }
     m_eventsInDispatch.swap(m_eventQueue);
     if (m_inputSeam) {
@@ -279,10 +292,7 @@ void Director::update(float dt) {
         event.deliverTo(m_eventDispatcher);
     }
     m_eventsInDispatch.clear();
-    m_scheduler.update(dt);
-    m_actionManager.update(dt);
-    ++m_frameCount;
-    m_totalTime += dt;
+    m_dispatchingInput = false;
 }
 
 void Director::render() {

@@ -84,12 +84,16 @@ public:
     // through the input seam below; a function queued by a test does not.
     void queueInput(const InputEvent& event);
 
-    // The input seam: called once per update, before input is dispatched, with the number of
-    // the frame being run and that frame's value events. A recorder reads them; a replayer
-    // replaces them (live input then never reaches the game). The seam may call anything on
-    // the director; an empty function removes it.
+    // The input seam: called at every dispatch of input (at least once per update), before the
+    // value events are delivered, with the number of the frame they reach (the update running,
+    // or the next one) and the events. A recorder reads them; a replayer replaces them (live
+    // input then never reaches the game). An empty function removes it.
     using InputSeam = std::function<void(std::uint64_t frame, std::vector<InputEvent>& events)>;
     void setInputSeam(InputSeam seam) { m_inputSeam = std::move(seam); }
+    // Dispatches the queued input now, between updates: a window calls it on a frame that runs
+    // no update, so that the frame it presents already answers a tap. Waits for the next update
+    // while the loop is stopped or a scene change is pending (that update installs it first).
+    void dispatchInput();
 
     // --- Scenes ---------------------------------------------------------------------------
     // Scene changes take effect at the start of the next update. While a transition runs, new
@@ -147,8 +151,10 @@ private:
     // The parent of the overlay nodes, running from its creation; never part of a scene.
     RefPtr<Node> m_overlay;
     std::vector<std::function<void(EventDispatcher&)>> m_inputQueue;
-    // Value events queued for the next update, and the buffer the current update walks (kept
-    // apart so that events queued while dispatching wait for the next frame).
+    // The input being dispatched (kept to reuse its storage); a dispatch does not nest.
+    std::vector<std::function<void(EventDispatcher&)>> m_inputDispatching;
+    bool m_dispatchingInput = false;
+    // Value events queued for the next dispatch, and the buffer the current one walks.
     std::vector<InputEvent> m_eventQueue;
     std::vector<InputEvent> m_eventsInDispatch;
     InputSeam m_inputSeam;

@@ -21,6 +21,8 @@ void Scheduler::scheduleUpdate(const void* target, int priority, Callback callba
     entry->target = target;
     entry->priority = priority;
     entry->callback = std::move(callback);
+    m_targets[target].update = entry.get();
+    // Cancelled entries keep their priority, so the order stays sorted with them in it.
     auto pos = std::upper_bound(m_updates.begin(), m_updates.end(), priority,
                                 [](int p, const std::shared_ptr<Update>& u) { return p < u->priority; });
     m_updates.insert(pos, std::move(entry));
@@ -29,24 +31,37 @@ void Scheduler::scheduleUpdate(const void* target, int priority, Callback callba
     }
 }
 
+void Scheduler::cancelUpdate(Update& update) {
+    update.cancelled = true;
+    ++m_cancelledUpdates;
+    // A frame that runs this update walks a copy of the callback.
+    Callback released;
+    released.swap(update.callback);
+    compact();
+}
+
 void Scheduler::unscheduleUpdate(const void* target) {
-    for (auto it = m_updates.begin(); it != m_updates.end(); ++it) {
-        if ((*it)->target == target) {
-            (*it)->cancelled = true;
-            m_updates.erase(it);
-            return;
-        }
+    auto it = m_targets.find(target);
+    if (it == m_targets.end() || !it->second.update) {
+        return;
     }
+    Update* update = it->second.update;
+    it->second.update = nullptr;
+    cancelUpdate(*update);
 }
 
 bool Scheduler::isUpdateScheduled(const void* target) const {
-    return std::any_of(m_updates.begin(), m_updates.end(),
-                       [target](const std::shared_ptr<Update>& u) { return u->target == target; });
+    auto it = m_targets.find(target);
+    return it != m_targets.end() && it->second.update;
 }
 
-std::shared_ptr<Scheduler::Timer> Scheduler::findTimer(const void* target, const std::string& key) const {
-    for (const auto& t : m_timers) {
-        if (t->target == target && t->key == key) {
+Scheduler::Timer* Scheduler::findTimer(const void* target, const std::string& key) const {
+    auto it = m_targets.find(target);
+    if (it == m_targets.end()) {
+        return nullptr;
+    }
+    for (Timer* t : it->second.timers) {
+        if (t->key == key) {
             return t;
         }
     }
@@ -55,20 +70,24 @@ std::shared_ptr<Scheduler::Timer> Scheduler::findTimer(const void* target, const
 
 void Scheduler::schedule(Callback callback, const void* target, float interval, unsigned repeat, float delay,
                          bool paused, const std::string& key) {
-    std::shared_ptr<Timer> timer = findTimer(target, key);
+    Timer* timer = findTimer(target, key);
     if (!timer) {
+        std::shared_ptr<Timer> fresh;
         auto reusable = std::find_if(m_freeTimers.begin(), m_freeTimers.end(),
                                      [](const std::shared_ptr<Timer>& t) { return t.use_count() == 1; });
         if (reusable != m_freeTimers.end()) {
-            timer = std::move(*reusable);
+            fresh = std::move(*reusable);
             m_freeTimers.erase(reusable);
-            timer->cancelled = false;
+            fresh->cancelled = false;
         } else {
-            timer = std::make_shared<Timer>();
+            fresh = std::make_shared<Timer>();
         }
+        timer = fresh.get();
         timer->target = target;
         timer->key.assign(key);
-        m_timers.push_back(timer);
+        timer->slot = m_timers.size();
+        m_timers.push_back(std::move(fresh));
+        m_targets[target].timers.push_back(timer);
     }
     timer->callback = std::move(callback);
     timer->interval = std::max(0.f, interval);
@@ -83,45 +102,85 @@ void Scheduler::schedule(Callback callback, const void* target, float interval, 
     }
 }
 
-void Scheduler::unschedule(const std::string& key, const void* target) {
-    for (auto it = m_timers.begin(); it != m_timers.end(); ++it) {
-        if ((*it)->target == target && (*it)->key == key) {
-            std::shared_ptr<Timer> timer = std::move(*it);
-            timer->cancelled = true;
-            m_timers.erase(it);
-            // Released last: its captures may unschedule other timers as they go.
-            Callback released;
-            released.swap(timer->callback);
-            if (m_freeTimers.size() < kMaxFreeTimers) {
-                m_freeTimers.push_back(std::move(timer));
+Scheduler::Callback Scheduler::retire(Timer& timer) {
+    timer.cancelled = true;
+    std::shared_ptr<Timer> held = std::move(m_timers[timer.slot]);
+    ++m_emptyTimerSlots;
+    Callback released;
+    released.swap(timer.callback);
+    if (m_freeTimers.size() < kMaxFreeTimers) {
+        m_freeTimers.push_back(std::move(held));
+    }
+    compact();
+    return released;
+}
+
+void Scheduler::compact() {
+    if (m_emptyTimerSlots * 2 > m_timers.size()) {
+        std::size_t kept = 0;
+        for (auto& t : m_timers) {
+            if (t) {
+                t->slot = kept;
+                m_timers[kept++] = std::move(t);
             }
+        }
+        m_timers.resize(kept);
+        m_emptyTimerSlots = 0;
+    }
+    if (m_cancelledUpdates * 2 > m_updates.size()) {
+        std::erase_if(m_updates, [](const std::shared_ptr<Update>& u) { return u->cancelled; });
+        m_cancelledUpdates = 0;
+    }
+}
+
+void Scheduler::unschedule(const std::string& key, const void* target) {
+    auto it = m_targets.find(target);
+    if (it == m_targets.end()) {
+        return;
+    }
+    auto& timers = it->second.timers;
+    for (auto t = timers.begin(); t != timers.end(); ++t) {
+        if ((*t)->key == key) {
+            Timer& timer = **t;
+            timers.erase(t);
+            // Released last: its captures may unschedule other timers as they go.
+            Callback released = retire(timer);
             return;
         }
     }
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
-    std::erase_if(m_timers, [target](const std::shared_ptr<Timer>& t) {
-        if (t->target == target) {
-            t->cancelled = true;
-            return true;
-        }
-        return false;
-    });
-    unscheduleUpdate(target);
-    m_pausedTargets.erase(target);
+    auto it = m_targets.find(target);
+    if (it == m_targets.end()) {
+        return;
+    }
+    Target removed = std::move(it->second);
+    m_targets.erase(it);
+    std::vector<Callback> released;
+    released.reserve(removed.timers.size());
+    for (Timer* t : removed.timers) {
+        released.push_back(retire(*t));
+    }
+    if (removed.update) {
+        cancelUpdate(*removed.update);
+    }
 }
 
 void Scheduler::unscheduleAll() {
     for (auto& t : m_timers) {
-        t->cancelled = true;
+        if (t) {
+            t->cancelled = true;
+        }
     }
     for (auto& u : m_updates) {
         u->cancelled = true;
     }
     m_timers.clear();
     m_updates.clear();
-    m_pausedTargets.clear();
+    m_targets.clear();
+    m_emptyTimerSlots = 0;
+    m_cancelledUpdates = 0;
 }
 
 bool Scheduler::isScheduled(const std::string& key, const void* target) const {
@@ -129,13 +188,19 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
 }
 
 void Scheduler::pauseTarget(const void* target) {
-    m_pausedTargets.insert(target);
+    m_targets[target].paused = true;
 }
+
 void Scheduler::resumeTarget(const void* target) {
-    m_pausedTargets.erase(target);
+    auto it = m_targets.find(target);
+    if (it != m_targets.end()) {
+        it->second.paused = false;
+    }
 }
+
 bool Scheduler::isTargetPaused(const void* target) const {
-    return m_pausedTargets.count(target) != 0;
+    auto it = m_targets.find(target);
+    return it != m_targets.end() && it->second.paused;
 }
 
 void Scheduler::performInMainThread(std::function<void()> fn) {
@@ -183,7 +248,10 @@ void Scheduler::tick(Timer& timer, float dt) {
     }
     ++timer.timesExecuted;
     if (last) {
-        unschedule(std::string(timer.key), timer.target);
+        auto& timers = m_targets.find(timer.target)->second.timers;
+        timers.erase(std::find(timers.begin(), timers.end(), &timer));
+        // The callback is the one about to run, taken out above.
+        (void)retire(timer);
     }
     if (callback) {
         callback(timer.interval > 0.f ? timer.interval : dt);
@@ -199,7 +267,12 @@ void Scheduler::update(float dt) {
     // The frame walks snapshots kept in members, so a steady frame allocates nothing; they are
     // emptied afterwards so that a cancelled timer is not held past the frame.
     auto& updates = m_updateSnapshot;
-    updates.assign(m_updates.begin(), m_updates.end());
+    updates.clear();
+    for (const auto& u : m_updates) {
+        if (!u->cancelled) {
+            updates.push_back(u);
+        }
+    }
     for (const auto& u : updates) {
         if (!u->cancelled && !isTargetPaused(u->target) && u->callback) {
             Callback callback = u->callback;
@@ -208,7 +281,12 @@ void Scheduler::update(float dt) {
     }
 
     auto& timers = m_timerSnapshot;
-    timers.assign(m_timers.begin(), m_timers.end());
+    timers.clear();
+    for (const auto& t : m_timers) {
+        if (t) {
+            timers.push_back(t);
+        }
+    }
     for (const auto& t : timers) {
         if (t->cancelled || t->addedInFrame >= frame || isTargetPaused(t->target)) {
             continue;

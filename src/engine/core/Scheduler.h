@@ -3,14 +3,15 @@
 // address (usually a Node); the scheduler never owns it, and the owner unschedules itself before
 // it dies (Node does so in its destructor). Timers may be added or cancelled from inside any
 // callback: a frame walks a snapshot and skips entries cancelled meanwhile; timers added during a
-// frame first run on the next one.
+// frame first run on the next one. Timers and the update are indexed by target, so what one
+// target schedules or cancels costs what that target has, not what all targets have.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -79,6 +80,8 @@ private:
         bool cancelled = false;
         // Frame counter value when added: a timer first runs in a later frame.
         std::uint64_t addedInFrame = 0;
+        // Where the timer stands in m_timers.
+        std::size_t slot = 0;
     };
     struct Update {
         const void* target = nullptr;
@@ -86,18 +89,34 @@ private:
         Callback callback;
         bool cancelled = false;
     };
+    // What one target has scheduled (m_timers and m_updates own the entries).
+    struct Target {
+        std::vector<Timer*> timers;
+        Update* update = nullptr;
+        bool paused = false;
+    };
 
-    std::shared_ptr<Timer> findTimer(const void* target, const std::string& key) const;
+    Timer* findTimer(const void* target, const std::string& key) const;
     void tick(Timer& timer, float dt);
+    // Takes `timer` out of the arrival order and keeps it for reuse; the caller has removed it
+    // from its target. Returns the callback, for the caller to release once all is consistent
+    // (its captures may cancel other timers as they go).
+    Callback retire(Timer& timer);
+    void cancelUpdate(Update& update);
+    void compact();
 
+    std::unordered_map<const void*, Target> m_targets;
     std::vector<std::shared_ptr<Update>> m_updates; // sorted by priority, then arrival
     std::vector<std::shared_ptr<Timer>> m_timers;   // in arrival order
+    // Cancelled entries still in m_updates and empty slots in m_timers, squeezed out once they
+    // are half of their list.
+    std::size_t m_cancelledUpdates = 0;
+    std::size_t m_emptyTimerSlots = 0;
     std::vector<std::shared_ptr<Update>> m_updateSnapshot; // what the running frame walks
     std::vector<std::shared_ptr<Timer>> m_timerSnapshot;
     // Timers cancelled by key, kept for reuse with their key's capacity. One is reused only once
     // no frame snapshot holds it any more (use_count() == 1).
     std::vector<std::shared_ptr<Timer>> m_freeTimers;
-    std::unordered_set<const void*> m_pausedTargets;
     std::uint64_t m_frame = 1;
     bool m_inUpdate = false;
     float m_timeScale = 1.f;

@@ -38,7 +38,7 @@ bool Label::init(const std::string& text, const std::string& fontFile, float fon
 void Label::relayout() {
     m_layout = TextRasterizer::layout(m_text, m_style);
     Node::setContentSize(m_layout.size);
-    m_pictureDirty = true;
+    m_pictureDirty = m_glyphsDirty = true;
 }
 
 void Label::setString(const std::string& text) {
@@ -65,7 +65,7 @@ void Label::setFontSize(float fontSize) {
 void Label::setTextColor(const Color4B& color) {
     if (!(color == m_style.fillColor)) {
         m_style.fillColor = color;
-        m_pictureDirty = true;
+        m_pictureDirty = m_glyphsDirty = true;
     }
 }
 
@@ -77,7 +77,7 @@ void Label::enableOutline(const Color4B& color, float width) {
     if (sizeChanges) {
         relayout();
     } else {
-        m_pictureDirty = true;
+        m_pictureDirty = m_glyphsDirty = true;
     }
 }
 
@@ -93,13 +93,13 @@ void Label::enableShadow(const Color4B& color, const Vec2& offset, float /*blur*
     m_style.shadow = true;
     m_style.shadowColor = color;
     m_style.shadowOffset = offset;
-    m_pictureDirty = true;
+    m_pictureDirty = m_glyphsDirty = true;
 }
 
 void Label::disableShadow() {
     if (m_style.shadow) {
         m_style.shadow = false;
-        m_pictureDirty = true;
+        m_pictureDirty = m_glyphsDirty = true;
     }
 }
 
@@ -115,14 +115,14 @@ void Label::setAlignment(TextHAlignment hAlign, TextVAlignment vAlign) {
 void Label::setHorizontalAlignment(TextHAlignment hAlign) {
     if (hAlign != m_style.hAlign) {
         m_style.hAlign = hAlign;
-        m_pictureDirty = true;
+        m_pictureDirty = m_glyphsDirty = true;
     }
 }
 
 void Label::setVerticalAlignment(TextVAlignment vAlign) {
     if (vAlign != m_style.vAlign) {
         m_style.vAlign = vAlign;
-        m_pictureDirty = true;
+        m_pictureDirty = m_glyphsDirty = true;
     }
 }
 
@@ -185,21 +185,56 @@ Texture* Label::getTexture() {
     return m_texture.get();
 }
 
-void Label::draw(DrawList& list, const DrawState& state) {
-    updatePicture(state.color);
-    if (!m_texture) {
+void Label::updateGlyphs() {
+    const float scale = currentPixelScale();
+    if (!m_glyphsDirty && scale == m_glyphScale) {
         return;
     }
-    const Rect& r = m_pictureRect;
-    const Vec2 corners[4] = {
-        state.nodeToWorld.apply(Vec2(r.getMinX(), r.getMinY())),
-        state.nodeToWorld.apply(Vec2(r.getMaxX(), r.getMinY())),
-        state.nodeToWorld.apply(Vec2(r.getMaxX(), r.getMaxY())),
-        state.nodeToWorld.apply(Vec2(r.getMinX(), r.getMaxY())),
+    m_glyphsDirty = false;
+    m_glyphScale = scale;
+    (void)TextRasterizer::placeGlyphs(m_layout, m_style, scale, m_glyphs);
+}
+
+void Label::draw(DrawList& list, const DrawState& state) {
+    updateGlyphs();
+    if (m_glyphs.empty()) {
+        return;
+    }
+    const float scale = m_glyphScale;
+    const float boxHigh = m_layout.size.height;
+    const Color4B& f = m_style.fillColor;
+    const Color3B& tint = state.color;
+    auto faded = [&state](Color4B c) {
+        c.a = static_cast<std::uint8_t>(unsigned(c.a) * state.opacity / 255u);
+        return c;
     };
-    const Vec2 uvs[4] = {{0.f, 1.f}, {1.f, 1.f}, {1.f, 0.f}, {0.f, 0.f}};
-    const Color3B tint = bakesColor() ? Color3B::white() : state.color;
-    list.addQuad(m_texture.get(), corners, uvs, Color4B(tint, state.opacity));
+    const Color4B fill = faded(Color4B(static_cast<std::uint8_t>(unsigned(f.r) * tint.r / 255u),
+                                       static_cast<std::uint8_t>(unsigned(f.g) * tint.g / 255u),
+                                       static_cast<std::uint8_t>(unsigned(f.b) * tint.b / 255u), f.a));
+    const Color4B outline = faded(m_style.outlineColor);
+    const Color4B shadow = faded(m_style.shadowColor);
+    for (const PlacedGlyph& placed : m_glyphs) {
+        const GlyphCache::Glyph& g = *placed.glyph;
+        const float left = static_cast<float>(placed.x) / scale;
+        const float right = static_cast<float>(placed.x + g.wide) / scale;
+        const float top = boxHigh - static_cast<float>(placed.y) / scale;
+        const float bottom = boxHigh - static_cast<float>(placed.y + g.high) / scale;
+        const Vec2 corners[4] = {
+            state.nodeToWorld.apply(Vec2(left, bottom)),
+            state.nodeToWorld.apply(Vec2(right, bottom)),
+            state.nodeToWorld.apply(Vec2(right, top)),
+            state.nodeToWorld.apply(Vec2(left, top)),
+        };
+        const float pw = static_cast<float>(g.page->getPixelsWide());
+        const float ph = static_cast<float>(g.page->getPixelsHigh());
+        const float u0 = static_cast<float>(g.pageX) / pw, u1 = static_cast<float>(g.pageX + g.wide) / pw;
+        const float v0 = static_cast<float>(g.pageY) / ph, v1 = static_cast<float>(g.pageY + g.high) / ph;
+        const Vec2 uvs[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+        const Color4B color = placed.layer == PlacedGlyph::Layer::Fill      ? fill
+                              : placed.layer == PlacedGlyph::Layer::Outline ? outline
+                                                                            : shadow;
+        list.addQuad(g.page, corners, uvs, color);
+    }
 }
 
 } // namespace engine

@@ -3,13 +3,13 @@
 // wrap, per-line horizontal and block vertical alignment, an outline and a sharp drop shadow.
 //
 // The content size is the measured text box in points (or the fixed dimensions); it is updated
-// at once when the text or style changes and does not depend on the window. The pixels are
-// rasterised lazily, at the director's design-to-window scale so that text stays sharp in a big
-// window, and kept until the text, the style or that scale changes — never once per frame.
+// at once when the text or style changes and does not depend on the window. The label draws its
+// glyphs from the GlyphCache, rasterised at the director's design-to-window scale so that text
+// stays sharp in a big window: a new text only places glyphs, and rasterises just the ones the
+// cache has not seen yet.
 //
 // Colour: the node's displayed colour tints the text fill; the outline and shadow keep their own
-// colours (a decorated label bakes the tint into its pixels, so changing the colour of one costs
-// a new rasterisation). The displayed opacity fades the whole label evenly.
+// colours. The displayed opacity fades each layer (shadow, outline, fill) evenly.
 // A label whose font file is missing draws nothing and measures zero (or its fixed dimensions);
 // the font cache logs the file once.
 
@@ -69,8 +69,9 @@ public:
     std::size_t getLineCount() const { return m_layout.lines.size(); }
     const std::vector<std::string>& getLines() const { return m_layout.lines; }
 
-    // The picture as it would be drawn now (rasterised first if needed); null when the label
-    // shows nothing. Owned by the label.
+    // The label as one picture, rasterised whole (what the glyphs draw, within the blending of
+    // overlapping glyph edges); null when the label shows nothing. Owned by the label; made on
+    // request only, for inspection and tests.
     Texture* getTexture();
     // Where that picture lies in the node's space, in points.
     const Rect& getTextureRect() const { return m_pictureRect; }
@@ -80,6 +81,7 @@ public:
 private:
     void relayout();
     void updatePicture(const Color3B& displayedColor);
+    void updateGlyphs();
     bool bakesColor() const { return m_style.outline || m_style.shadow; }
     static float currentPixelScale();
 
@@ -92,6 +94,10 @@ private:
     bool m_pictureDirty = true;
     float m_pictureScale = 0.f;
     Color3B m_pictureTint; // the node colour baked into a decorated label's pixels
+
+    std::vector<PlacedGlyph> m_glyphs;
+    bool m_glyphsDirty = true;
+    float m_glyphScale = 0.f;
 };
 
 } // namespace engine

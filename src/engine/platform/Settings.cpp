@@ -161,6 +161,12 @@ std::string Settings::getString(const std::string& key, const std::string& defau
 
 void Settings::store(const std::string& key, Value value) {
     std::lock_guard<std::mutex> lock(m_mutex);
+    // Storing what is there already (same type, same value) leaves nothing to write: the game
+    // stores and flushes its switches again at every launch.
+    auto it = m_values.find(key);
+    if (it != m_values.end() && it->second == value) {
+        return;
+    }
     m_values.insert_or_assign(key, std::move(value));
     m_dirty = true;
 }

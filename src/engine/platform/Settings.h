@@ -51,7 +51,8 @@ public:
     std::string getJson(const std::string& key) const;
     void removeKey(const std::string& key);
 
-    // Writes the changes since the last flush; true when the file holds them (or nothing changed).
+    // Writes the changes since the last flush; true when the file holds them. Setting a value
+    // that is stored already (same type and value) is no change: such a flush writes nothing.
     [[nodiscard]] bool flush();
 
     const std::string& getFilePath() const { return m_path; }
@@ -63,6 +64,7 @@ private:
     // JSON text of a value kept only to be written back.
     struct Foreign {
         std::string json;
+        bool operator==(const Foreign&) const = default;
     };
     using Value = std::variant<bool, std::int64_t, double, std::string, Foreign>;
 

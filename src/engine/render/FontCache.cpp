@@ -1,5 +1,7 @@
 #include "engine/render/FontCache.h"
 
+#include "engine/render/GlyphCache.h"
+
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
@@ -17,12 +19,17 @@ FontCache::FontCache() {
 
 FontCache::~FontCache() {
     clear();
+    GlyphCache::destroyInstance(); // it holds glyphs of our fonts only
     if (m_ready) {
         TTF_Quit();
     }
 }
 
 void FontCache::clear() {
+    // Glyphs are kept per open font.
+    if (GlyphCache* glyphs = GlyphCache::getInstanceIfExists()) {
+        glyphs->clear();
+    }
     for (auto& [key, font] : m_fonts) {
         TTF_CloseFont(font);
     }
@@ -48,10 +55,11 @@ TTF_Font* FontCache::getFont(const std::string& file, int pixelSize, int outline
     }
     pixelSize = pixelSize < 1 ? 1 : pixelSize;
     outlinePixels = outlinePixels < 0 ? 0 : outlinePixels;
-    const Key key{file, pixelSize, outlinePixels};
-    if (auto it = m_fonts.find(key); it != m_fonts.end()) {
+    // Looked up without copying the file name: a label asks for its fonts whenever it changes.
+    if (auto it = m_fonts.find(std::forward_as_tuple(file, pixelSize, outlinePixels)); it != m_fonts.end()) {
         return it->second;
     }
+    const Key key{file, pixelSize, outlinePixels};
     const std::vector<std::uint8_t>* bytes = fileBytes(file);
     if (!bytes) {
         Log::warning("font not found: %s", file.c_str());

@@ -44,7 +44,7 @@ private:
     using Key = std::tuple<std::string, int, int>;
     bool m_ready = false;
     std::map<std::string, std::unique_ptr<std::vector<std::uint8_t>>> m_files;
-    std::map<Key, TTF_Font*> m_fonts;
+    std::map<Key, TTF_Font*, std::less<>> m_fonts;
     std::set<std::string> m_failedFiles;
 };
 

@@ -156,6 +156,55 @@ int alignedOffset(int room, int extent, TextVAlignment align) {
     return alignedOffset(room, extent, align == TextVAlignment::Center, align == TextVAlignment::Bottom);
 }
 
+// The code point that starts at `i` (invalid bytes read as themselves) and the index after it.
+std::uint32_t decodeCharacter(const std::string& s, std::size_t& i) {
+    const auto lead = static_cast<unsigned char>(s[i]);
+    const std::size_t end = nextCharacter(s, i);
+    std::uint32_t cp = lead;
+    if (lead >= 0xF0) {
+        cp = lead & 0x07u;
+    } else if (lead >= 0xE0) {
+        cp = lead & 0x0Fu;
+    } else if (lead >= 0xC0) {
+        cp = lead & 0x1Fu;
+    }
+    for (std::size_t k = i + 1; k < end; ++k) {
+        cp = (cp << 6) | (static_cast<unsigned char>(s[k]) & 0x3Fu);
+    }
+    i = end;
+    return cp;
+}
+
+// Appends the glyphs of one line of `font` with the line's box at (left, top), as SDL_ttf draws
+// the line: the box starts at the leftmost ink or the pen's start, whichever is further left.
+void placeLine(TTF_Font* font, const std::string& line, int left, int top, PlacedGlyph::Layer layer,
+               std::vector<PlacedGlyph>& out) {
+    GlyphCache* cache = GlyphCache::getInstance();
+    const std::size_t first = out.size();
+    int pen = 0;
+    int boxLeft = 0;
+    std::uint32_t previous = 0;
+    for (std::size_t i = 0; i < line.size();) {
+        const std::uint32_t cp = decodeCharacter(line, i);
+        const GlyphCache::Glyph* glyph = cache->getGlyph(font, cp);
+        if (!glyph) {
+            continue;
+        }
+        if (previous) {
+            pen += GlyphCache::getKerning(font, previous, cp);
+        }
+        previous = cp;
+        boxLeft = std::min(boxLeft, pen + glyph->minX);
+        if (glyph->page) {
+            out.push_back({glyph, layer, pen + glyph->offsetX, top + glyph->offsetY});
+        }
+        pen += glyph->advance;
+    }
+    for (std::size_t k = first; k < out.size(); ++k) {
+        out[k].x += left - boxLeft;
+    }
+}
+
 } // namespace
 
 TextLayout TextRasterizer::layout(const std::string& text, const TextStyle& style) {
@@ -346,6 +395,70 @@ RasterizedText TextRasterizer::rasterize(const TextLayout& layout, const TextSty
     out.bounds = Rect(static_cast<float>(minX) / scale, layout.size.height - static_cast<float>(maxY) / scale,
                       static_cast<float>(wide) / scale, static_cast<float>(high) / scale);
     return out;
+}
+
+} // namespace engine
+
+namespace engine {
+
+bool TextRasterizer::placeGlyphs(const TextLayout& layout, const TextStyle& style, float pixelScale,
+                                 std::vector<PlacedGlyph>& out) {
+    out.clear();
+    if (!layout.fontFound || layout.lines.empty()) {
+        return false;
+    }
+    const float scale = pixelScale > 0.f ? pixelScale : 1.f;
+    FontCache* cache = FontCache::getInstance();
+    const int fontPixels = toPixels(style.fontSize * scale);
+    const int outline =
+        style.outline && style.outlineWidth > 0.f ? std::max(1, toPixels(style.outlineWidth * scale)) : 0;
+    TTF_Font* fillFont = cache->getFont(style.fontFile, fontPixels);
+    TTF_Font* strokeFont = outline > 0 ? cache->getFont(style.fontFile, fontPixels, outline) : nullptr;
+    if (!fillFont || (outline > 0 && !strokeFont)) {
+        return false;
+    }
+    const int boxWide = toPixels(layout.size.width * scale);
+    const int boxHigh = toPixels(layout.size.height * scale);
+    const int lineSkip = TTF_FontLineSkip(fillFont);
+    const auto lineCount = static_cast<int>(layout.lines.size());
+    const int blockHigh = TTF_FontHeight(fillFont) + 2 * outline + (lineCount - 1) * lineSkip;
+    const int blockTop = alignedOffset(boxHigh, blockHigh, style.vAlign);
+    const int shadowX = style.shadow ? toPixels(style.shadowOffset.x * scale) : 0;
+    const int shadowY = style.shadow ? toPixels(-style.shadowOffset.y * scale) : 0;
+
+    // Every line's outline, then every line's fill; the shadow, a shifted copy of the
+    // silhouette, is put in front of them afterwards.
+    for (int pass = outline > 0 ? 0 : 1; pass < 2; ++pass) {
+        for (int i = 0; i < lineCount; ++i) {
+            const std::string& text = layout.lines[static_cast<std::size_t>(i)];
+            const int fillWide = textWidth(fillFont, text);
+            if (fillWide == 0) {
+                continue; // blank line: it only takes its place in the block
+            }
+            const int wide = outline > 0 ? textWidth(strokeFont, text) : fillWide;
+            const int left = alignedOffset(boxWide, wide, style.hAlign);
+            const int top = blockTop + i * lineSkip;
+            if (pass == 0) {
+                placeLine(strokeFont, text, left, top, PlacedGlyph::Layer::Outline, out);
+            } else {
+                placeLine(fillFont, text, left + outline, top + outline, PlacedGlyph::Layer::Fill, out);
+            }
+        }
+    }
+    if (style.shadow) {
+        const PlacedGlyph::Layer silhouette =
+            outline > 0 ? PlacedGlyph::Layer::Outline : PlacedGlyph::Layer::Fill;
+        const std::size_t shown = out.size();
+        for (std::size_t k = 0; k < shown; ++k) {
+            if (out[k].layer == silhouette) {
+                out.push_back(
+                    {out[k].glyph, PlacedGlyph::Layer::Shadow, out[k].x + shadowX, out[k].y + shadowY});
+            }
+        }
+        // Shadows are drawn first.
+        std::rotate(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(shown), out.end());
+    }
+    return !out.empty();
 }
 
 } // namespace engine

@@ -4,12 +4,15 @@
 // box in points, always at one pixel per point, so that line breaks and sizes are the same in
 // every window. rasterize() draws those lines at any pixel scale: shadow, then outline, then
 // fill, each line aligned inside the content box, the block aligned vertically inside it.
+// placeGlyphs() lays the same lines out as glyphs of the GlyphCache, which is how labels draw;
+// rasterize() gives the whole picture at once (inspection, screenshots of a label alone).
 // Fonts come from FontCache.
 
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Size.h"
 #include "engine/math/Vec2.h"
+#include "engine/render/GlyphCache.h"
 
 #include <cstdint>
 #include <string>
@@ -60,12 +63,26 @@ struct RasterizedText {
     bool empty() const { return rgba.empty(); }
 };
 
+// One glyph of laid-out text, for drawing from the glyph cache: which layer it belongs to and
+// where its ink's top-left lies, in pixels from the content box's top-left (y down).
+struct PlacedGlyph {
+    enum class Layer : std::uint8_t { Shadow, Outline, Fill };
+    const GlyphCache::Glyph* glyph = nullptr;
+    Layer layer = Layer::Fill;
+    int x = 0;
+    int y = 0;
+};
+
 class TextRasterizer {
 public:
     static TextLayout layout(const std::string& text, const TextStyle& style);
     // Draws `layout` (made from the same style) with `pixelScale` pixels per point. Empty when
     // there is nothing to draw (no font, no lines, only blank lines).
     static RasterizedText rasterize(const TextLayout& layout, const TextStyle& style, float pixelScale);
+    // The same picture as glyphs of the glyph cache, shadow first, then outline, then fill, into
+    // `out` (cleared first; its storage is reused). False when there is nothing to draw.
+    static bool placeGlyphs(const TextLayout& layout, const TextStyle& style, float pixelScale,
+                            std::vector<PlacedGlyph>& out);
 };
 
 } // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 // A picture in memory: RGBA pixels (8 bits each, straight alpha, rows top to bottom) and its
-// size in points. Backends upload it on first use and again when its version changes; the
-// pixels stay here so the software renderer and pixel effects can read them.
+// size in points. Backends upload it on first use and again when its version changes. A picture
+// decoded from a file keeps the file's bytes: once uploaded, a backend may release the decoded
+// pixels (releasePixels), and getPixels() decodes them again for whoever reads them later (the
+// software renderer, the grey copy of an effect).
 
 #include "engine/base/Ref.h"
 #include "engine/math/Size.h"
@@ -34,13 +36,20 @@ public:
     int getPixelsHigh() const { return m_height; }
     float getPixelScale() const { return m_pixelScale; }
     Size getContentSize() const { return {m_width / m_pixelScale, m_height / m_pixelScale}; }
-    const std::vector<std::uint8_t>& getPixels() const { return m_pixels; }
+    // Decodes the pixels again first when they were released. Main thread, like the rest.
+    const std::vector<std::uint8_t>& getPixels() const;
+    // Frees the decoded pixels of a picture read from a file (nothing for any other picture).
+    void releasePixels();
+    bool hasDecodedPixels() const { return !m_pixels.empty(); }
     const std::string& getName() const { return m_name; }
 
     // A process-unique id and a version that changes when the pixels change.
     std::uint64_t getId() const { return m_id; }
     std::uint64_t getVersion() const { return m_version; }
     void replacePixels(int width, int height, std::vector<std::uint8_t> rgba, float pixelScale = 1.f);
+    // Copies a wide x high block of RGBA pixels (rows top to bottom) in at (x, y); the block
+    // must lie inside the picture.
+    void updateRegion(int x, int y, int wide, int high, const std::uint8_t* rgba);
 
     Texture();
 
@@ -48,7 +57,8 @@ private:
     int m_width = 0;
     int m_height = 0;
     float m_pixelScale = 1.f;
-    std::vector<std::uint8_t> m_pixels;
+    mutable std::vector<std::uint8_t> m_pixels;
+    std::vector<std::uint8_t> m_encoded; // the file's bytes, when the pixels are a file's
     std::string m_name;
     std::uint64_t m_id = 0;
     std::uint64_t m_version = 1;

@@ -2,36 +2,58 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 namespace engine {
 namespace {
 
-float cubic(float p0, float p1, float p2, float p3, float s) {
-    const float r = 1.f - s;
-    return r * r * r * p0 + 3.f * r * r * s * p1 + 3.f * r * s * s * p2 + s * s * s * p3;
-}
+constexpr int kPolynomialFloats = 6;
+// Solving stops once x is this close to the time (in parts of the key's span).
+constexpr float kSolveTolerance = 2e-7f;
+constexpr int kMaxSolveSteps = 24;
 
-// The value at `time` of the Bezier from (t1, v1) to (t2, v2) with controls (cx1, cy1), (cx2, cy2).
-// With the controls' x inside [t1, t2] (clamped here, as the editor keeps them) x(s) does not
-// decrease, so halving the parameter interval finds the point where x = time.
-float solveBezier(float time, float t1, float v1, float t2, float v2, const float* control) {
-    const float cx1 = std::clamp(control[0], t1, t2);
-    const float cx2 = std::clamp(control[2], t1, t2);
-    float lo = 0.f, hi = 1.f;
-    for (int i = 0; i < 30; ++i) {
-        const float mid = 0.5f * (lo + hi);
-        if (cubic(t1, cx1, cx2, t2, mid) < time) {
-            lo = mid;
-        } else {
-            hi = mid;
+// The parameter s in [0, 1] where x(s) = u. With the controls' x inside the key's span (clamped
+// when the polynomial is made, as the editor keeps them) x(s) does not decrease, so the root is
+// bracketed: Newton steps from s = u, halving the bracket whenever a step would leave it.
+float solveForParameter(const float* p, float u) {
+    float lo = 0.f, hi = 1.f, s = u;
+    for (int i = 0; i < kMaxSolveSteps; ++i) {
+        const float x = ((p[2] * s + p[1]) * s + p[0]) * s - u;
+        if (std::abs(x) <= kSolveTolerance) {
+            break;
         }
+        (x < 0.f ? lo : hi) = s;
+        const float slope = (3.f * p[2] * s + 2.f * p[1]) * s + p[0];
+        const float next = slope > 0.f ? s - x / slope : lo;
+        s = next > lo && next < hi ? next : 0.5f * (lo + hi);
     }
-    return cubic(v1, control[1], control[3], v2, 0.5f * (lo + hi));
+    return s;
 }
 
 } // namespace
 
 void KeyedCurve::addKey(float time, const float* values, Shape shape, const float* bezier) {
+    // The key before this one now has its span: a Bezier there gets its polynomials.
+    m_polynomials.insert(m_polynomials.end(), static_cast<std::size_t>(kPolynomialFloats * m_channels), 0.f);
+    if (!m_times.empty() && m_shapes.back() == Shape::Bezier) {
+        const std::size_t key = m_times.size() - 1;
+        const float t1 = m_times[key];
+        const float span = time - t1;
+        for (int c = 0; c < m_channels; ++c) {
+            const float* control = &m_bezier[(key * m_channels + c) * 4];
+            float* poly = &m_polynomials[(key * m_channels + c) * kPolynomialFloats];
+            const float x1 = span > 0.f ? (std::clamp(control[0], t1, time) - t1) / span : 1.f / 3.f;
+            const float x2 = span > 0.f ? (std::clamp(control[2], t1, time) - t1) / span : 2.f / 3.f;
+            const float v1 = m_values[key * m_channels + c];
+            const float v2 = values[c];
+            poly[0] = 3.f * x1;
+            poly[1] = 3.f * (x2 - 2.f * x1);
+            poly[2] = 1.f + 3.f * (x1 - x2);
+            poly[3] = 3.f * (control[1] - v1);
+            poly[4] = 3.f * (v1 - 2.f * control[1] + control[3]);
+            poly[5] = v2 - v1 + 3.f * (control[1] - control[3]);
+        }
+    }
     m_times.push_back(time);
     m_values.insert(m_values.end(), values, values + m_channels);
     assert(shape != Shape::Bezier || bezier);
@@ -64,9 +86,11 @@ bool KeyedCurve::evaluate(float time, float* out) const {
         }
         return true;
     }
-    const float* control = &m_bezier[key * 4 * m_channels];
-    for (int c = 0; c < m_channels; ++c) {
-        out[c] = solveBezier(time, t1, from[c], t2, to[c], control + 4 * c);
+    const float u = (time - t1) / (t2 - t1);
+    const float* poly = &m_polynomials[key * kPolynomialFloats * m_channels];
+    for (int c = 0; c < m_channels; ++c, poly += kPolynomialFloats) {
+        const float s = solveForParameter(poly, u);
+        out[c] = from[c] + ((poly[5] * s + poly[4]) * s + poly[3]) * s;
     }
     return true;
 }

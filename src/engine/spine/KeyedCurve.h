@@ -3,7 +3,9 @@
 // translation or scale, 4 for a colour) and how each key moves on to the next: linearly, in a
 // step, or along a cubic Bezier whose control points are given in the key's own units (time on
 // x, the channel's value on y), as skeleton files store them. A Bezier is evaluated the way the
-// editor draws it: the curve is solved for x = time, and y at that point is the value.
+// editor draws it: the curve is solved for x = time, and y at that point is the value. Each
+// Bezier's polynomial is worked out once, when the key after it arrives, so that evaluating is
+// a few Newton steps on a cubic (bracketed, falling back to halving) rather than a search.
 
 #include <cstdint>
 #include <vector>
@@ -34,6 +36,10 @@ private:
     std::vector<float> m_values; // m_channels per key
     std::vector<Shape> m_shapes;
     std::vector<float> m_bezier; // 4 * m_channels per key, only read for Bezier keys
+    // Per Bezier key and channel, once the next key is known: the curve in powers of its
+    // parameter s, x(s) normalised to the key's span (x = (time - t1) / (t2 - t1)), y in the
+    // channel's units: x1, x2, x3, y1, y2, y3 (x = x1 s + x2 s^2 + x3 s^3, y likewise over v1).
+    std::vector<float> m_polynomials;
 };
 
 } // namespace engine

@@ -421,6 +421,12 @@ int SdlApplication::run() {
         return 1;
     }
     s.drawer = std::make_unique<SdlDrawListRenderer>(s.renderer);
+    if (s.fullscreen && !hasWindowManager(s.window)) {
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(s.window), 0), &display) == 0) {
+            placeUnmanagedWindow(s.window, display);
+        }
+    }
     s.updateFrameSize();
     if (!s.fullscreen) {
         s.rememberWindowedPlacement();
@@ -471,6 +477,10 @@ int SdlApplication::run() {
         last = now;
         stepper.setStep(director->getAnimationInterval());
         int due = stepper.advance(elapsed);
+        // The first frame presented shows the scene: its first update installs it.
+        if (steps == 0) {
+            due = std::max(due, 1);
+        }
         if (director->isAnimationStopped()) {
             due = 0;
             SDL_Delay(16); // stopped loop: wait for the window to come back without spinning
@@ -483,6 +493,9 @@ int SdlApplication::run() {
             if (s.options.maxFrames >= 0 && steps >= s.options.maxFrames) {
                 director->end();
             }
+        }
+        if (stepped == 0) {
+            director->dispatchInput(); // a tap answered on this frame, not the next one with a step
         }
         s.present();
         if (!screenshotDone && s.options.screenshotFrame >= 0 && steps >= s.options.screenshotFrame) {

@@ -115,6 +115,8 @@ SDL_Texture* SdlDrawListRenderer::textureFor(const Texture* texture, DrawEffect 
         if (!ok) {
             return nullptr;
         }
+        // The GPU has the picture now; a picture from a file can decode again if needed.
+        entry.source->releasePixels();
     }
     return slot.texture;
 }

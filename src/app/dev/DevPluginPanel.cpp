@@ -1,4 +1,4 @@
-#include "app/DevPluginPanel.h"
+#include "app/dev/DevPluginPanel.h"
 
 #include "plugins/AdsHelper.h"
 #include "plugins/ConsentForm.h"

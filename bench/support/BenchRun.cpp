@@ -1,0 +1,140 @@
+#include "BenchRun.h"
+
+#include "app/SceneManager.h"
+#include "engine/core/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/JavaCalls.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/Settings.h"
+#include "host/AssetKey.h"
+#include "host/Security.h"
+#include "rules/GameManager.h"
+#include "rules/TUKBlockLayer.h"
+#include "rules/TUKRule.h"
+#include "rules/TimeBar.h"
+#include "screen/GameView.h"
+#include "screen/TUKButtonLayer.h"
+
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace bench {
+
+using engine::Director;
+
+Run::Run(std::optional<Bot::Options> bot, std::uint64_t seed) {
+    namespace fs = std::filesystem;
+    m_dir =
+        fs::temp_directory_path() / ("tuk-bench-" + std::to_string(::getpid()) + "-" + std::to_string(seed));
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setAssetsRoot(TUK_ASSETS_DIR);
+    files->setSearchPaths({TUK_PROTECTED_ASSETS_DIR});
+    files->setWritablePath(m_dir.string());
+    engine::Random::getInstance()->seed(seed);
+    (void)host::registerSecurity();
+    AppDelegate::Launch launch;
+    launch.start = AppDelegate::Launch::Start::DevRun;
+    launch.assetKey = host::assetKey();
+    launch.bot = bot;
+    launch.singleRun = bot.has_value();
+    m_app = std::make_unique<AppDelegate>(launch);
+}
+
+Run::~Run() {
+    Director::destroyInstance();
+    m_app.reset();
+    engine::Settings::destroyInstance();
+    engine::JavaCalls::clear();
+    std::error_code ec;
+    std::filesystem::remove_all(m_dir, ec);
+}
+
+bool Run::launch() {
+    Director* director = Director::getInstance();
+    if (director->getFrameSize().width <= 0.f) {
+        director->setFrameSize(engine::Size(720.f, 1280.f));
+    }
+    if (!m_app->applicationDidFinishLaunching()) {
+        return false;
+    }
+    director->stepFrame();
+    return view() != nullptr;
+}
+
+GameView* Run::view() {
+    return SceneManager::getGameView();
+}
+GameManager* Run::game() {
+    return GameManager::getInstance();
+}
+
+TUKButton* Run::winningButton() {
+    const auto& buttons = view()->getButtonLayer()->getButtons();
+    const TUKType block = view()->getBlockLayer()->getFirstBlock()->getType();
+    const TUKType sign = TUKRule::getWinningType(block);
+    if (sign == ROCK_N_ROLL) {
+        return buttons[3].get();
+    }
+    for (const auto& b : buttons) {
+        if (b->getType() == sign) {
+            return b.get();
+        }
+    }
+    return nullptr;
+}
+
+void Run::holdTheClock() {
+    LevelInfo level = game()->getLevelInfo();
+    level.decreasePointPerSec = 0.f;
+    std::vector<LevelInfo> levels = game()->getConfig()->getLevelInfos();
+    for (LevelInfo& row : levels) {
+        row.decreasePointPerSec = 0.f;
+    }
+    game()->getConfig()->setLevelInfos(levels);
+    game()->setLevelInfo(level);
+}
+
+void Run::stepFrames(int n) {
+    for (int i = 0; i < n; ++i) {
+        Director::getInstance()->stepFrame();
+    }
+}
+
+bool Run::enterLowCloudFever() {
+    if (!launch()) {
+        return false;
+    }
+    FeverInfo fever = game()->getConfig()->getFeverInfo();
+    fever.duration = 1e6f;
+    game()->getConfig()->setFeverInfo(fever);
+    Bot::press(winningButton()); // starts the clock
+    holdTheClock();
+    game()->onFeverMode();
+    lowerTheCloud();
+    stepFrames(120);
+    return game()->getGameMode() == FEVER && !game()->isPreGameOver();
+}
+
+void Run::lowerTheCloud() {
+    view()->getTimeBar()->setTimePoint(0.05f * game()->getConfig()->getTimeInfo().maxPoint, true);
+}
+
+bool Run::enterSteadyPlay() {
+    if (!launch()) {
+        return false;
+    }
+    FeverInfo fever = game()->getConfig()->getFeverInfo();
+    fever.maxPoint = 1e9f;
+    game()->getConfig()->setFeverInfo(fever);
+    const int past = game()->getConfig()->getMaxLevelInfo().beginRange + 50;
+    Bot::press(winningButton());
+    holdTheClock();
+    while (game()->getScore() < past) {
+        Bot::press(winningButton());
+        stepFrames(kFramesPerTap);
+    }
+    return !game()->isPreGameOver();
+}
+
+} // namespace bench
