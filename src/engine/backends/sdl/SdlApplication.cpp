@@ -164,22 +164,10 @@ struct SdlApplication::Impl {
     void queueTouch(int id, Vec2 windowPoint, int phase) {
         const Vec2 pixel = toPixels(windowPoint.x, windowPoint.y);
         const Vec2 at = director()->convertWindowToDesign(pixel);
-        director()->queueInput([id, at, phase](EventDispatcher& d) {
-            switch (phase) {
-            case 0:
-                d.touchBegan(id, at);
-                break;
-            case 1:
-                d.touchMoved(id, at);
-                break;
-            case 2:
-                d.touchEnded(id, at);
-                break;
-            default:
-                d.touchCancelled(id, at);
-                break;
-            }
-        });
+        static constexpr InputEvent::Kind kinds[] = {
+            InputEvent::Kind::TouchBegan, InputEvent::Kind::TouchMoved, InputEvent::Kind::TouchEnded,
+            InputEvent::Kind::TouchCancelled};
+        director()->queueInput(InputEvent::touch(kinds[phase < 0 || phase > 3 ? 3 : phase], id, at));
     }
 
     bool isInDesignArea(Vec2 windowPoint) {
@@ -190,13 +178,7 @@ struct SdlApplication::Impl {
         if (key == KeyCode::None) {
             return;
         }
-        director()->queueInput([key, pressed](EventDispatcher& d) {
-            if (pressed) {
-                d.keyPressed(key);
-            } else {
-                d.keyReleased(key);
-            }
-        });
+        director()->queueInput(InputEvent::keyEvent(pressed, key));
     }
 
     // Screenshots come from the software renderer at the window's pixel size, so they show
