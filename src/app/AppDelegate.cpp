@@ -3,6 +3,8 @@
 #include "app/GameScene.h"
 #include "app/PopupManager.h"
 #include "app/ResourceHelper.h"
+#include "app/ReviewPrompt.h"
+#include "app/RunPopups.h"
 #include "app/SceneManager.h"
 #include "app/dev/BotPilot.h"
 #include "app/dev/DevRunScene.h"
@@ -15,8 +17,8 @@
 #include "framework/ZFDirector.h"
 #include "framework/ZFSecurity.h"
 #include "player/CharacterManager.h"
-#include "player/RankingManager.h"
 #include "player/PatchManager.h"
+#include "player/RankingManager.h"
 #include "player/User.h"
 #include "plugins/AdsHelper.h"
 #include "plugins/ConsentManager.h"
@@ -26,6 +28,7 @@
 #include "plugins/ReviewHelper.h"
 #include "rules/GameConfiguration.h"
 #include "rules/GameManager.h"
+#include "rules/RunRecords.h"
 
 #include <cstdio>
 
@@ -49,11 +52,11 @@ AppDelegate::AppDelegate(Launch launch) : m_launch(std::move(launch)) {}
 
 AppDelegate::~AppDelegate() {
     m_pilot = nullptr;
-    destroySingletons();
+    destroySingletons(m_launch.keepEngineCaches);
     g_assetKey.clear();
 }
 
-void AppDelegate::destroySingletons() {
+void AppDelegate::destroySingletons(bool keepEngineCaches) {
     engine::Director::destroyInstance();
     // After the scenes, whose popups unregister on their way out.
     PopupManager::destroyInstance();
@@ -72,7 +75,7 @@ void AppDelegate::destroySingletons() {
     PatchManager::destroyInstance();
     SceneManager::destroyInstance();
     zanfir::ZFDirector::end();
-    engine::EngineSingletons::destroyAll();
+    engine::EngineSingletons::destroyAll(keepEngineCaches);
 }
 
 std::string AppDelegate::readProtectedFile(const char* file) {
@@ -84,24 +87,28 @@ bool AppDelegate::applicationDidFinishLaunching() {
     g_assetKey = m_launch.assetKey;
     engine::Director* director = engine::Director::getInstance();
     director->setAnimationInterval(kFrameInterval);
-    const bool pad = zanfir::ZFDirector::isPadResolution();
-    director->setDesignResolutionSize(pad ? kPadDesignWidth : kPhoneDesignWidth, kDesignHeight);
+    // Without a usable plugin configuration the game runs without ads (logged).
+    (void)zanfir::PluginManager::getInstance()->initFromFile(zanfir::PluginManager::kConfigFile, g_assetKey);
     if (m_launch.start == Launch::Start::DevScene) {
-        // Not one of the game's scenes: no play field, shown at once.
+        // Not one of the game's scenes: no play field, shown at once, on the phone's design area.
+        director->setDesignResolutionSize(kPhoneDesignWidth, kDesignHeight);
         return SceneManager::getInstance()->replace(SceneType::NONE, [] { return DevTestScene::create(); });
     }
+    const bool pad = zanfir::ZFDirector::isPadResolution();
+    director->setDesignResolutionSize(pad ? kPadDesignWidth : kPhoneDesignWidth, kDesignHeight);
     zanfir::ZFDirector::init();
-    if (!zanfir::PluginManager::getInstance()->initFromFile(zanfir::PluginManager::kConfigFile, g_assetKey)) {
-        engine::Log::warning("start-up: the plugins run without %s", zanfir::PluginManager::kConfigFile);
-    }
     zanfir::ReviewHelper* review = zanfir::ReviewHelper::getInstance();
     review->setFirstLockedDay(kReviewFirstLockedDay);
     review->setLockedDay(kReviewLockedDay);
     (void)User::getInstance()->init();
+    ReviewPrompt::install();
     PatchManager* patches = PatchManager::getInstance();
     patches->setAssetKey(g_assetKey);
     patches->init();
-    // The local ranking and the gifts join the launch with their managers.
+    // The gifts join the launch with their manager.
+    RankingManager::init();
+    RunRecords::installWithPlugins(GameManager::getInstance());
+    RunPopups::registerFactories();
 
     CharacterManager* characters = CharacterManager::getInstance();
     characters->setAssetKey(g_assetKey);
@@ -117,6 +124,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
         pilot.runSeed = m_launch.botRunSeed;
         pilot.playAgain = !m_launch.singleRun;
         pilot.answerPlatformDialog = m_launch.answerPlatformDialog;
+        pilot.pressButtons = !m_launch.replay;
         pilot.onRunOver = [this](const RunSummary& summary) { onRunOver(summary); };
         m_pilot = BotPilot::create(pilot);
     }
@@ -129,6 +137,11 @@ bool AppDelegate::launchDevRun() {
     if (!PatchManager::getInstance()->patch()) {
         return false;
     }
+    if (!m_launch.configurationText.empty() &&
+        !GameConfiguration::getInstance()->parse(m_launch.configurationText)) {
+        engine::Log::error("developer run: the given game configuration is unusable");
+        return false;
+    }
     GameManager::getInstance()->init();
     // What the splash's warm-up does before the title screen: nothing of the first fever is
     // decoded in the middle of the run.
@@ -137,7 +150,9 @@ bool AppDelegate::launchDevRun() {
     if (m_launch.boost > 0) {
         run.item = GiftRewardItem{GiftType::BOOST, m_launch.boost};
     }
-    run.bot = m_launch.bot;
+    if (!m_launch.replay) {
+        run.bot = m_launch.bot;
+    }
     run.playAgain = !m_launch.singleRun;
     run.onRunOver = [this](const RunSummary& summary) { onRunOver(summary); };
     m_runStarted = DevRunScene::start(run);
@@ -146,6 +161,9 @@ bool AppDelegate::launchDevRun() {
 
 void AppDelegate::onRunOver(const RunSummary& summary) {
     report(summary);
+    if (m_launch.onRunOver) {
+        m_launch.onRunOver(summary);
+    }
     if (m_launch.singleRun) {
         engine::Director::getInstance()->end();
     }

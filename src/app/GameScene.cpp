@@ -1,6 +1,7 @@
 #include "app/GameScene.h"
 
 #include "app/CommonMenu.h"
+#include "app/RunPopups.h"
 #include "app/SceneManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
@@ -12,6 +13,7 @@
 #include "player/User.h"
 #include "plugins/Analytics.h"
 #include "popups/BasePopup.h"
+#include "popups/ExitAlertPopup.h"
 #include "screen/GameView.h"
 #include "screen/TUKButtonLayer.h"
 
@@ -114,14 +116,13 @@ void GameScene::showPausePopup() {
         m_pauseOnStart = true;
     }
     m_gameManager->onGamePause();
-    // The pause popup (resume, home) comes with its own class; until then the back key and the
-    // pause button resume the run.
+    if (m_runStarted) { // else the start of the run opens it
+        RunPopups::showPause(this);
+    }
 }
 
 void GameScene::showContinuePopup() {
-    // The continue popup comes with its own class, whose continue answer runs the curtain; until
-    // then the run ends as if the countdown ran out.
-    m_gameManager->onGameOver();
+    RunPopups::showContinue(this);
 }
 
 void GameScene::runContinueCurtain() {
@@ -152,22 +153,16 @@ void GameScene::runContinueCurtain() {
 }
 
 void GameScene::showGameOverPopup(PopupManager::Callback callback) {
-    (void)callback; // for the game-over popup's events
     // Gift boxes over the result come with the gift manager.
     if (CommonMenu* menu = getCommonMenu()) {
         menu->getTopMenu()->setRightMenu(TopMenu::SETTING, 0.f);
         menu->openMenu();
     }
-    // The game-over popup (score, best score, unlocked characters, the review prompt after it
-    // has entered) comes with its own class; until then the menus alone lead on.
+    RunPopups::showGameOver(this, std::move(callback));
 }
 
 void GameScene::showNewRecordPopup(int ranking, int score) {
-    (void)ranking;
-    (void)score;
-    // The new-record popup comes with the local ranking; until then the game-over step follows
-    // at once, as it does when that popup has left.
-    showGameOverPopup(nullptr);
+    RunPopups::showNewRecord(this, ranking, score);
 }
 
 void GameScene::checkReview() {
@@ -181,6 +176,16 @@ void GameScene::checkReview() {
 bool GameScene::onBackKeyReleased() {
     if (SceneManager::getInstance()->onBackKeyReleased()) {
         return false;
+    }
+    if (m_gameManager->isGameOver() && PopupManager::getPopupCount() == 0 &&
+        !engine::Director::getInstance()->isAnimationStopped()) {
+        // What the game-over popup's own back key does, until that popup is there: the exit riddle.
+        zanfir::ZFAudioEngine::getInstance()->playEffect(kBackKeySound);
+        if (engine::RefPtr<ExitAlertPopup> riddle = ExitAlertPopup::create()) {
+            riddle->setOnExitAppListener([] { engine::Director::getInstance()->end(); });
+            addChild(riddle, ExitAlertPopup::kZOrder);
+        }
+        return true;
     }
     if (m_gameManager->isPreGameOver() || m_gameManager->isGameOver()) {
         return false;
@@ -201,8 +206,7 @@ bool GameScene::onClickTopMenu(TopMenu::Tag tag) {
     switch (tag) {
     case TopMenu::BACK:
     case TopMenu::CLOSE:
-        // The pause popup's resume button answers here once that popup exists.
-        return false;
+        return RunPopups::resumeFromTopMenu();
     case TopMenu::PAUSE:
         if (m_gameManager->isGamePaused() && !getChildByTag(kPausePopupTag)) {
             m_gameManager->onGameResume(false);
@@ -236,6 +240,9 @@ engine::Node* GameScene::getMainButton() const {
 bool GameScene::onKeyPressed(engine::KeyCode key) {
     if (BaseScene::onKeyPressed(key)) {
         return true;
+    }
+    if (m_gameManager->isPreGameOver() || m_gameManager->isGameOver()) {
+        return false; // the arrows belong to the end-of-run popups (the name entry) then
     }
     TUKButtonLayer* layer = m_gameView ? m_gameView->getButtonLayer() : nullptr;
     TUKButton* button = layer ? layer->getButtonForKey(key) : nullptr;

@@ -48,6 +48,36 @@ bool checkScreenshotPath(const std::string& path, std::string& error) {
     return ok;
 }
 
+// A replay brings its own seed, boost and input; a recording is of a run.
+bool checkReplayOptions(const std::vector<std::string>& args, const LaunchOptions& out, std::string& error) {
+    auto given = [&](const char* flag) {
+        for (const std::string& arg : args) {
+            if (arg == flag) {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (!out.recordPath.empty() && !out.replayPath.empty()) {
+        error = "--record and --replay cannot go together";
+        return false;
+    }
+    if (!out.replayPath.empty()) {
+        for (const char* flag : {"--bot", "--seed", "--boost", "--dev-scene", "--dev-run", "--bot-reaction",
+                                 "--bot-miss", "--bot-draw"}) {
+            if (given(flag)) {
+                error = std::string(flag) + " cannot go with --replay (the replay brings its own)";
+                return false;
+            }
+        }
+    }
+    if (!out.recordPath.empty() && out.devScene) {
+        error = "--record records a run, not the developer test scene";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 const char* LaunchOptions::usage() {
@@ -76,6 +106,11 @@ const char* LaunchOptions::usage() {
            "  --fps                  log frames shown and game steps per second, once a second (window)\n"
            "  --ads MODE             desktop ads: normal, no-fill (loads fail) or unavailable (shows fail)\n"
            "  --sign-in ok|fail      whether the desktop games service lets the player sign in (default ok)\n"
+           "  --startup-log          print the steady-clock microseconds at which the splash's and the\n"
+           "                         title's first frames are presented, then end (window)\n"
+           "  --record FILE          write a replay of the session to FILE (see docs/replays.md)\n"
+           "  --replay FILE          play FILE back (with --headless: as fast as possible) and check\n"
+           "                         that it comes to the recorded result (exit 1 when not)\n"
            "  --help                 show this text\n"
            "\n"
            "controls (in a window):\n"
@@ -83,8 +118,8 @@ const char* LaunchOptions::usage() {
            "  Left or A              rock (in fever mode: the left fever button)\n"
            "  Down or S              paper\n"
            "  Right or D             scissors (in fever mode: the right fever button)\n"
-           "  Space or Enter         play again once a run is over\n"
-           "  Escape or Backspace    back (ends the developer run)\n"
+           "  Space or Enter         START on the title and once a run is over\n"
+           "  Escape or Backspace    back: pauses and resumes a run, asks the exit riddle on the title\n"
            "  F11                    fullscreen on and off\n"
            "  gamepad                d-pad left/down/right or X/A/Y as Left/Down/Right; Start is Enter;\n"
            "                         B or Back is back\n";
@@ -175,6 +210,8 @@ bool LaunchOptions::parseArgs(const std::vector<std::string>& args, LaunchOption
             out.fullscreen = true;
         } else if (flag == "--fps") {
             out.fpsLog = true;
+        } else if (flag == "--startup-log") {
+            out.startupLog = true;
         } else if (flag == "--frames") {
             if (!value(v)) {
                 return false;
@@ -235,6 +272,15 @@ bool LaunchOptions::parseArgs(const std::vector<std::string>& args, LaunchOption
                 error = "--window needs WIDTHxHEIGHT in pixels (at least 90x160), not '" + v + "'";
                 return false;
             }
+        } else if (flag == "--record" || flag == "--replay") {
+            std::string& path = flag == "--record" ? out.recordPath : out.replayPath;
+            if (!value(path)) {
+                return false;
+            }
+            if (path.empty()) {
+                error = flag + " needs a file name";
+                return false;
+            }
         } else {
             error = "unknown option '" + flag + "'";
             return false;
@@ -249,5 +295,8 @@ bool LaunchOptions::parseArgs(const std::vector<std::string>& args, LaunchOption
                 "--bot-miss 1 needs --bot-draw 0)";
         return false;
     }
-    return out.screenshotPath.empty() || checkScreenshotPath(out.screenshotPath, error);
+    if (!out.screenshotPath.empty() && !checkScreenshotPath(out.screenshotPath, error)) {
+        return false;
+    }
+    return checkReplayOptions(args, out, error);
 }

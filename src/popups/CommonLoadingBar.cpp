@@ -1,6 +1,7 @@
 #include "popups/CommonLoadingBar.h"
 
 #include "app/SceneManager.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "popups/PopupAssets.h"
 
@@ -73,6 +74,10 @@ void CommonLoadingBar::setViewsVisible(bool visible) {
 }
 
 void CommonLoadingBar::show(engine::Node* parent, int zOrder) {
+    if (getParent()) {
+        engine::Log::warning("loading bar: shown already");
+        return;
+    }
     if (!parent) {
         parent = SceneManager::getScene();
     }

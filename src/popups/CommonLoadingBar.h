@@ -36,7 +36,7 @@ public:
     // Shown from the next dot tick on.
     void setMessage(const std::string& text) { m_message = text; }
 
-    // Adds the bar to `parent` (the running scene when null) at `zOrder`.
+    // Adds the bar to `parent` (the running scene when null) at `zOrder`; once only.
     void show(engine::Node* parent, int zOrder);
     void show(int zOrder) { show(nullptr, zOrder); }
     // Nothing unless shown; with 0 it goes at once, otherwise it hides and goes after `delay`.

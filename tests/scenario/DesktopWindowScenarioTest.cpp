@@ -138,4 +138,32 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutWindowManager, DesktopWindow, ::testing::
                                                                      : "WithoutWindowManager";
                          });
 
+// Moved and resized, closed, launched again without --window: the window comes back as it was left.
+TEST(DesktopWindowPlacement, TheNextLaunchOpensWhereTheWindowWasLeft) {
+    const fs::path dir = fs::temp_directory_path() / ("tuk-placement-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const std::string command = std::string(TUK_TEST_DATA_DIR) + "/window_placement.sh " + TUK_EXECUTABLE +
+                                " " + dir.string() + " 2>&1";
+    std::map<std::string, Geometry> geometry;
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) {
+        output += buffer;
+        std::istringstream line(buffer);
+        std::string word, launch;
+        Geometry g;
+        if (line >> word >> launch >> g.x >> g.y >> g.width >> g.height && word == "geometry") {
+            geometry[launch] = g;
+        }
+    }
+    const int status = pclose(pipe);
+    fs::remove_all(dir);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    ASSERT_EQ(geometry.size(), 2u) << output;
+    EXPECT_EQ(geometry["first"], (Geometry{150, 60, 300, 600})) << output;
+    EXPECT_EQ(geometry["second"], geometry["first"]) << output;
+}
+
 } // namespace

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Runs the real `tuk` window on a private X server (Xvfb, 1280x720, no window manager), moves and
+# resizes it, closes it, and launches it again with the same data folder and no --window.
+# Prints "geometry first|second X Y W H" as seen by the X server.
+# Usage: window_placement.sh TUK_EXECUTABLE OUT_DIR
+set -uo pipefail
+tuk="$1"; out="$2"
+mkdir -p "$out"
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "missing tool: $tool (scripts/deps.sh installs it)"; exit 3; }
+done
+pids=()
+cleanup() { for ((i=${#pids[@]}-1; i>=0; i--)); do kill "${pids[i]}" 2>/dev/null; wait "${pids[i]}" 2>/dev/null; done; }
+trap cleanup EXIT
+
+exec 5> >(cat > "$out/display")
+Xvfb -displayfd 5 -screen 0 1280x720x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do [ -s "$out/display" ] && break; sleep 0.1; done
+display=$(tr -d '[:space:]' < "$out/display")
+[ -n "$display" ] || { echo "Xvfb did not start"; exit 4; }
+export DISPLAY=":$display" SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0
+unset SDL_VIDEODRIVER
+
+launch() {
+  "$tuk" --data-dir "$out/data" "$@" >>"$out/tuk.log" 2>&1 &
+  tuk_pid=$!
+  window=$(timeout 20 xdotool search --sync --name '^TUK$' | head -1)
+  [ -n "$window" ] || { echo "no TUK window"; cat "$out/tuk.log"; exit 5; }
+  sleep 1
+}
+geometry() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  echo "geometry $1 $X $Y $WIDTH $HEIGHT"
+}
+launch --window 360x640
+xdotool windowsize "$window" 300 600
+xdotool windowmove "$window" 150 60
+sleep 1
+geometry first
+kill -TERM "$tuk_pid"; wait "$tuk_pid"
+launch
+geometry second
+kill -TERM "$tuk_pid"; wait "$tuk_pid"
