@@ -167,6 +167,18 @@ RefPtr<Texture> Texture::createFromEncoded(const std::vector<std::uint8_t>& byte
     return texture;
 }
 
+bool Texture::decodePng(const std::vector<std::uint8_t>& bytes, const std::string& name, int& width,
+                        int& height, std::vector<std::uint8_t>& pixels) {
+    return decodeRgba(bytes, name, width, height, pixels);
+}
+
+void Texture::adoptDecodedPixels(std::vector<std::uint8_t> pixels) {
+    if (m_pixels.empty() && !m_encoded.empty() &&
+        pixels.size() == static_cast<std::size_t>(m_width) * m_height * 4) {
+        m_pixels = std::move(pixels);
+    }
+}
+
 RefPtr<Texture> Texture::createDeferred(std::vector<std::uint8_t> bytes, std::string name) {
     int w = 0, h = 0;
     std::string why;
@@ -189,6 +201,7 @@ const std::vector<std::uint8_t>& Texture::getPixels() const {
         // decodeRgba checks the stated size, which is ours.
         if (decodeRgba(m_encoded, m_name, w, h, pixels) && w == m_width && h == m_height) {
             m_pixels = std::move(pixels);
+            m_decodedHere = true;
         } else {
             m_decodeFailed = true; // logged once; the picture stays without pixels
         }
