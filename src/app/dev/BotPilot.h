@@ -28,6 +28,10 @@ public:
         // Presses through a dialog of the platform (drawn over the scene) that waits for an
         // answer; true when there was one.
         std::function<bool()> answerPlatformDialog;
+        // False when a replay brings the presses: the pilot then presses nothing and puts no
+        // bot on a run; it only sets the run seed where it would have pressed START (so the
+        // replay draws what the recording drew) and reports the runs.
+        bool pressButtons = true;
     };
 
     // On the title, from the end of its transition to the press of START.
