@@ -3,6 +3,7 @@
 // store, a silenced log, and a check that stops the run the way a crash does.
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/platform/FileUtils.h"
 
 #include <cstdint>
@@ -24,7 +25,14 @@ inline void require(bool holds, const char* what) {
     }
 }
 
-// Made once per process: the writable folder under /tmp, the log silenced (every refusal logs).
+// Durability is not what is fuzzed: without fsync a storing target runs many times faster.
+class NoSyncFileSystem : public engine::FileSystem {
+public:
+    int fsync(int) override { return 0; }
+};
+
+// Made once per process: the writable folder under /tmp, files stored without fsync, the log
+// silenced (every refusal logs).
 inline const std::string& dataDir() {
     static const std::string dir = [] {
         char pattern[] = "/tmp/tuk-fuzz-XXXXXX";
@@ -32,6 +40,8 @@ inline const std::string& dataDir() {
         require(made != nullptr, "a temporary folder");
         const std::string path = std::string(made) + "/";
         engine::FileUtils::getInstance()->setWritablePath(path);
+        static NoSyncFileSystem files;
+        engine::FileSystem::install(&files);
         engine::Log::setSink([](engine::LogLevel, const std::string&) {});
         return path;
     }();

@@ -37,7 +37,7 @@ run_one() {
   find "$scratch/merged" -type f -size -64k -exec cp -n {} "$corpus/" \;
   local runs crashes
   runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$scratch/log" | awk '{print $2}' | tail -1)
-  crashes=$(grep -c 'Test unit written to' "$scratch/log" || true)
+  crashes=$(grep -cE 'Test unit written to .*/(crash|leak|oom|timeout)-' "$scratch/log" || true)
   echo "$name: ${runs:-0} executions, $crashes crashes (log: $scratch/log)"
 }
 

@@ -4,6 +4,8 @@
 #include "app/AppDelegate.h"
 #include "app/AssetLocation.h"
 #include "app/LaunchOptions.h"
+#include "app/SceneManager.h"
+#include "app/SplashScene.h"
 #include "app/replay/ReplaySession.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backends/headless/HeadlessRunner.h"
@@ -26,9 +28,11 @@
 #include "rules/GameManager.h"
 
 #include <SDL.h>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <filesystem>
 #include <memory>
 
@@ -117,6 +121,29 @@ int runHeadless(engine::ApplicationDelegate& delegate, AppDelegate& app, const L
         std::printf("screenshot written to %s\n", options.screenshotPath.c_str());
     }
     return code;
+}
+
+// Prints the steady-clock microseconds of the first presented frame of the splash and of the
+// title screen (its fade-in counts), then ends the program.
+std::function<void()> startupLogger() {
+    return [splashShown = false, titleShown = false]() mutable {
+        const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
+                             std::chrono::steady_clock::now().time_since_epoch())
+                             .count();
+        const SceneType kind = SceneManager::getInstance()->getSceneType();
+        // What the presented frame drew: the splash itself, or the title (or the fade into it).
+        const engine::Scene* drawn = engine::Director::getInstance()->getRunningScene();
+        const bool splashDrawn = drawn && dynamic_cast<const SplashScene*>(drawn);
+        if (!splashShown && kind == SceneType::SPLASH && splashDrawn) {
+            splashShown = true;
+            std::printf("startup splash %lld\n", static_cast<long long>(now));
+        } else if (!titleShown && kind == SceneType::MAIN && drawn && !splashDrawn) {
+            titleShown = true;
+            std::printf("startup title %lld\n", static_cast<long long>(now));
+            std::fflush(stdout);
+            engine::Director::getInstance()->end();
+        }
+    };
 }
 
 } // namespace
@@ -283,6 +310,9 @@ int main(int argc, char** argv) {
                                    : static_cast<std::int64_t>(playback->end.frame);
             window.screenshotPath = options.screenshotPath;
             window.screenshotFrame = options.screenshotFrame;
+            if (options.startupLog) {
+                window.onPresented = startupLogger();
+            }
             // No sound device (no sound server) is not an error: the engine goes on silent.
             engine::AudioEngine::getInstance()->setDevice(std::make_unique<engine::SdlAudioDevice>());
             engine::SdlApplication desktop(delegate, window);

@@ -87,16 +87,16 @@ bool AppDelegate::applicationDidFinishLaunching() {
     g_assetKey = m_launch.assetKey;
     engine::Director* director = engine::Director::getInstance();
     director->setAnimationInterval(kFrameInterval);
-    const bool pad = zanfir::ZFDirector::isPadResolution();
-    director->setDesignResolutionSize(pad ? kPadDesignWidth : kPhoneDesignWidth, kDesignHeight);
+    // Without a usable plugin configuration the game runs without ads (logged).
+    (void)zanfir::PluginManager::getInstance()->initFromFile(zanfir::PluginManager::kConfigFile, g_assetKey);
     if (m_launch.start == Launch::Start::DevScene) {
-        // Not one of the game's scenes: no play field, shown at once.
+        // Not one of the game's scenes: no play field, shown at once, on the phone's design area.
+        director->setDesignResolutionSize(kPhoneDesignWidth, kDesignHeight);
         return SceneManager::getInstance()->replace(SceneType::NONE, [] { return DevTestScene::create(); });
     }
+    const bool pad = zanfir::ZFDirector::isPadResolution();
+    director->setDesignResolutionSize(pad ? kPadDesignWidth : kPhoneDesignWidth, kDesignHeight);
     zanfir::ZFDirector::init();
-    if (!zanfir::PluginManager::getInstance()->initFromFile(zanfir::PluginManager::kConfigFile, g_assetKey)) {
-        engine::Log::warning("start-up: the plugins run without %s", zanfir::PluginManager::kConfigFile);
-    }
     zanfir::ReviewHelper* review = zanfir::ReviewHelper::getInstance();
     review->setFirstLockedDay(kReviewFirstLockedDay);
     review->setLockedDay(kReviewLockedDay);

@@ -13,6 +13,7 @@
 #include "player/User.h"
 #include "plugins/Analytics.h"
 #include "popups/BasePopup.h"
+#include "popups/ExitAlertPopup.h"
 #include "screen/GameView.h"
 #include "screen/TUKButtonLayer.h"
 
@@ -175,6 +176,16 @@ void GameScene::checkReview() {
 bool GameScene::onBackKeyReleased() {
     if (SceneManager::getInstance()->onBackKeyReleased()) {
         return false;
+    }
+    if (m_gameManager->isGameOver() && PopupManager::getPopupCount() == 0 &&
+        !engine::Director::getInstance()->isAnimationStopped()) {
+        // What the game-over popup's own back key does, until that popup is there: the exit riddle.
+        zanfir::ZFAudioEngine::getInstance()->playEffect(kBackKeySound);
+        if (engine::RefPtr<ExitAlertPopup> riddle = ExitAlertPopup::create()) {
+            riddle->setOnExitAppListener([] { engine::Director::getInstance()->end(); });
+            addChild(riddle, ExitAlertPopup::kZOrder);
+        }
+        return true;
     }
     if (m_gameManager->isPreGameOver() || m_gameManager->isGameOver()) {
         return false;

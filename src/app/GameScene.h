@@ -10,7 +10,8 @@
 // The popups of the end of a run come with their own classes; until a kind is there its step
 // goes straight on: without a pause popup the back key and the pause button resume a paused
 // run; without a continue popup the run ends as if its countdown ran out; without a new-record
-// popup the game-over step follows at once; without a game-over popup only the menus open.
+// popup the game-over step follows at once; without a game-over popup only the menus open and
+// the back key asks the exit riddle, as that popup's back key does.
 //
 // Going to the background while the scene still fades in pauses the run as soon as it starts.
 //

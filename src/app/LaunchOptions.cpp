@@ -106,6 +106,8 @@ const char* LaunchOptions::usage() {
            "  --fps                  log frames shown and game steps per second, once a second (window)\n"
            "  --ads MODE             desktop ads: normal, no-fill (loads fail) or unavailable (shows fail)\n"
            "  --sign-in ok|fail      whether the desktop games service lets the player sign in (default ok)\n"
+           "  --startup-log          print the steady-clock microseconds at which the splash's and the\n"
+           "                         title's first frames are presented, then end (window)\n"
            "  --record FILE          write a replay of the session to FILE (see docs/replays.md)\n"
            "  --replay FILE          play FILE back (with --headless: as fast as possible) and check\n"
            "                         that it comes to the recorded result (exit 1 when not)\n"
@@ -116,8 +118,8 @@ const char* LaunchOptions::usage() {
            "  Left or A              rock (in fever mode: the left fever button)\n"
            "  Down or S              paper\n"
            "  Right or D             scissors (in fever mode: the right fever button)\n"
-           "  Space or Enter         play again once a run is over\n"
-           "  Escape or Backspace    back (ends the developer run)\n"
+           "  Space or Enter         START on the title and once a run is over\n"
+           "  Escape or Backspace    back: pauses and resumes a run, asks the exit riddle on the title\n"
            "  F11                    fullscreen on and off\n"
            "  gamepad                d-pad left/down/right or X/A/Y as Left/Down/Right; Start is Enter;\n"
            "                         B or Back is back\n";
@@ -208,6 +210,8 @@ bool LaunchOptions::parseArgs(const std::vector<std::string>& args, LaunchOption
             out.fullscreen = true;
         } else if (flag == "--fps") {
             out.fpsLog = true;
+        } else if (flag == "--startup-log") {
+            out.startupLog = true;
         } else if (flag == "--frames") {
             if (!value(v)) {
                 return false;

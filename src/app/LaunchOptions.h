@@ -26,6 +26,7 @@ struct LaunchOptions {
     int windowHeight = 0;
     bool fullscreen = false;
     bool fpsLog = false;        // in a window: log frames shown and game steps per second, once a second
+    bool startupLog = false;    // in a window: print when the splash and the title are first shown, then end
     std::string ads = "normal"; // the desktop ad network: "normal", "no-fill" or "unavailable"
     bool signInFails = false;   // the desktop games service refuses every sign-in
     std::string recordPath;     // write a replay of the session here

@@ -8,6 +8,7 @@
 
 #include "app/PopupManager.h"
 #include "app/dev/DevPopupPanel.h"
+#include "ScreenshotSupport.h"
 #include "engine/backends/sdl/SdlScreenshot.h"
 #include "popups/CommonLoadingBar.h"
 #include "popups/CreditPopup.h"
@@ -29,9 +30,7 @@ class PopupScreens : public RunScenario {
 protected:
     void SetUp() override {
         RunScenario::SetUp();
-        const char* dir = std::getenv("TUK_SCREENSHOT_DIR");
-        m_out = dir && *dir ? std::string(dir) : m_dir + "/shots";
-        std::filesystem::create_directories(m_out);
+        m_out = shots::outputDir(m_dir + "/shots");
     }
 
     void launchDevScene() {
@@ -44,14 +43,7 @@ protected:
         stepFrames(2);
     }
 
-    void shoot(const std::string& name) {
-        engine::Director* director = engine::Director::getInstance();
-        director->render();
-        engine::SdlScreenshot shot(360, 640);
-        ASSERT_TRUE(shot.isValid());
-        EXPECT_TRUE(shot.render(director->getDrawList(), director->getDesignSize()));
-        EXPECT_TRUE(shot.savePng(m_out + "/" + name + ".png")) << name;
-    }
+    void shoot(const std::string& name) { (void)shots::shoot(m_out, name); }
 
     static bool open(PopupType type) { return PopupManager::exists(type); }
     static void waitSeconds(float seconds) { stepFrames(framesFor(seconds)); }

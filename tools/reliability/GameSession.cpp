@@ -1,15 +1,9 @@
 #include "GameSession.h"
 
-#include "engine/audio/AudioEngine.h"
+#include "app/AppDelegate.h"
 #include "engine/core/Director.h"
-#include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/JavaCalls.h"
 #include "engine/platform/Random.h"
-#include "engine/platform/Settings.h"
-#include "engine/render/FontCache.h"
-#include "engine/render/TextureCache.h"
-#include "engine/spine/SkeletonCache.h"
 #include "host/AssetKey.h"
 #include "host/Security.h"
 #include "rules/GameManager.h"
@@ -35,18 +29,8 @@ GameSession::GameSession(const Options& options) : m_options(options) {
 }
 
 GameSession::~GameSession() {
-    // The scenes end first, so that their nodes leave the managers while those exist.
-    engine::Director::destroyInstance();
-    m_app.reset();
-    engine::TextureCache::destroyInstance();
-    engine::SkeletonCache::destroyInstance();
-    engine::FontCache::destroyInstance();
-    engine::AudioEngine::destroyInstance();
-    engine::Settings::destroyInstance();
-    engine::Random::destroyInstance();
-    engine::JavaCalls::clear();
-    engine::Device::setBackend(nullptr);
-    engine::FileUtils::destroyInstance();
+    m_app.reset(); // the delegate ends every singleton, the scenes first
+    AppDelegate::destroySingletons();
 }
 
 bool GameSession::start() {

@@ -4,7 +4,7 @@
 // protected text on the desktop cipher. The tool steps frames and queues input itself, and can
 // count the scene graph's nodes and read the process's resident memory.
 //
-// One session at a time; it tears down every singleton it started.
+// One session at a time; its end is the program's own shutdown (every singleton goes).
 
 #include "app/AppDelegate.h"
 #include "app/dev/Bot.h"

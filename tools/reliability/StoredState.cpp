@@ -72,10 +72,13 @@ StoredState StoredState::read(const std::string& dataDir, const std::string& ass
             state.counters[counter] = settings[counter].GetInt64();
         }
     }
-    for (auto it = settings.MemberBegin(); it != settings.MemberEnd(); ++it) {
-        const std::string key(it->name.GetString(), it->name.GetStringLength());
-        if (key.rfind("character_", 0) == 0 && it->value.IsString()) {
-            readRecord(key, std::string(it->value.GetString(), it->value.GetStringLength()), assetKey, state);
+    // Indexed rather than iterated: comparing RapidJSON member iterators is ambiguous in C++20.
+    for (rapidjson::SizeType i = 0; i < settings.MemberCount(); ++i) {
+        const auto& member = *(settings.MemberBegin() + i);
+        const std::string key(member.name.GetString(), member.name.GetStringLength());
+        if (key.rfind("character_", 0) == 0 && member.value.IsString()) {
+            readRecord(key, std::string(member.value.GetString(), member.value.GetStringLength()), assetKey,
+                       state);
         }
     }
     return state;

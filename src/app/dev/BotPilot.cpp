@@ -4,6 +4,7 @@
 #include "app/MainScene.h"
 #include "app/SceneManager.h"
 #include "engine/core/Director.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/platform/Random.h"
 #include "screen/GameView.h"
 
@@ -69,6 +70,13 @@ void BotPilot::update(float dt) {
     if ((onTitle && m_waited >= kStartDelay) || (runOver && m_waited >= kPlayAgainDelay)) {
         engine::Random::getInstance()->seed(m_options.runSeed);
         if (m_options.pressButtons ? scene->pressMainButton(true) : scene->canPressMainButton()) {
+            m_waited = 0.f;
+        } else if (runOver) {
+            // No START yet: a popup of the run's end waits for an answer (the new record's name):
+            // Enter, as a player would give it.
+            engine::EventDispatcher* input = engine::Director::getInstance()->getEventDispatcher();
+            input->keyPressed(engine::KeyCode::Enter);
+            input->keyReleased(engine::KeyCode::Enter);
             m_waited = 0.f;
         }
     }
