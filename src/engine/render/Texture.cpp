@@ -182,7 +182,7 @@ void Texture::adoptDecodedPixels(std::vector<std::uint8_t> pixels) {
 RefPtr<Texture> Texture::createDeferred(std::vector<std::uint8_t> bytes, std::string name) {
     int w = 0, h = 0;
     std::string why;
-    if (!readPngSize(bytes, w, h, why)) {
+    if (!readPngSize(bytes, w, h, why) || !chunksFit(bytes, why)) {
         Log::warning("cannot decode image %s: %s", name.c_str(), why.c_str());
         return nullptr;
     }

@@ -29,7 +29,8 @@ public:
     static RefPtr<Texture> createFromEncoded(const std::vector<std::uint8_t>& bytes, std::string name = {});
     // A picture of a PNG file whose pixels are decoded when first read (getPixels): only the
     // header is checked now, so a picture that is never drawn costs no decoding (a headless run
-    // draws none). Null, logged, when the header is refused as by createFromEncoded; a body that
+    // draws none). Null, logged, when the header or the chunk layout is refused as by
+    // createFromEncoded; a body that
     // then does not decode is logged once and leaves the picture without pixels (drawn as nothing).
     static RefPtr<Texture> createDeferred(std::vector<std::uint8_t> bytes, std::string name = {});
     // Decodes a PNG as createFromEncoded does, into RGBA pixels; any thread. False, logged with
