@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -95,8 +96,13 @@ TEST(TextureTest, DeferredPicturesDecodeWhenFirstRead) {
     EXPECT_FALSE(deferred->hasDecodedPixels());
     EXPECT_EQ(deferred->getPixels(), eager->getPixels());
 
+    // The chunks fit; the image data inside them does not inflate.
     std::vector<std::uint8_t> damaged = png;
-    damaged.resize(40); // the header survives, the image data does not
+    const std::string idat = "IDAT";
+    const auto at = std::search(damaged.begin(), damaged.end(), idat.begin(), idat.end());
+    ASSERT_NE(at, damaged.end());
+    const std::size_t length = std::size_t{*(at - 2)} << 8 | *(at - 1);
+    std::fill(at + 4, at + 4 + static_cast<std::ptrdiff_t>(length), std::uint8_t{0xFF});
     engine::LogCapture log;
     const RefPtr<Texture> broken = Texture::createDeferred(damaged, "damaged.png");
     ASSERT_TRUE(broken);
@@ -104,6 +110,9 @@ TEST(TextureTest, DeferredPicturesDecodeWhenFirstRead) {
     EXPECT_TRUE(broken->getPixels().empty());
     EXPECT_EQ(log.problemCount(), 1u);
     EXPECT_FALSE(Texture::createFromEncoded(damaged, "damaged.png"));
+    std::vector<std::uint8_t> truncated = png;
+    truncated.resize(40);
+    EXPECT_FALSE(Texture::createDeferred(truncated, "truncated.png")); // a chunk runs past the end
     EXPECT_FALSE(Texture::createDeferred(encoded(2, 2, Format::Bmp), "picture.bmp"));
 }
 
