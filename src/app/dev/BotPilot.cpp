@@ -73,10 +73,12 @@ void BotPilot::update(float dt) {
             m_waited = 0.f;
         } else if (runOver) {
             // No START yet: a popup of the run's end waits for an answer (the new record's name):
-            // Enter, as a player would give it.
-            engine::EventDispatcher* input = engine::Director::getInstance()->getEventDispatcher();
-            input->keyPressed(engine::KeyCode::Enter);
-            input->keyReleased(engine::KeyCode::Enter);
+            // Enter, as a player would give it, through the input queue (a replay brings it).
+            if (m_options.pressButtons) {
+                engine::Director* director = engine::Director::getInstance();
+                director->queueInput(engine::InputEvent::keyEvent(true, engine::KeyCode::Enter));
+                director->queueInput(engine::InputEvent::keyEvent(false, engine::KeyCode::Enter));
+            }
             m_waited = 0.f;
         }
     }
