@@ -443,7 +443,7 @@ const char* PopupManager::toString(PopupType type) {
     case PopupType::CONTINUE:
         return "CONTINUE";
     case PopupType::GIFT:
-        return "GIFT";
+        break;
     }
     return "INVALID";
 }
