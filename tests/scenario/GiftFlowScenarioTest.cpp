@@ -4,6 +4,7 @@
 // the next run with the boost; a video that cannot be shown takes the loading bar away again.
 
 #include "HostedFlowSupport.h"
+#include "ScreenshotSupport.h"
 
 #include "framework/ZFDirector.h"
 #include "plugins/AdsHelper.h"
@@ -95,8 +96,12 @@ TEST_F(GiftFlow, AVideoClosedEarlyGrantsNothing) {
     RankingManager::setBestScore(400);
     waitForVideo();
     ASSERT_TRUE(playUntil([] { return box() != nullptr; }, 1.f));
+    const std::string shotDir = shots::outputDir(m_dir + "/shots");
+    play(5.f);
+    shots::shoot(shotDir, "gift_box");
     GiftPopup* popup = openGiftPopup();
     ASSERT_NE(popup, nullptr);
+    shots::shoot(shotDir, "gift_popup");
     EXPECT_EQ(popup->getGiftRewardItem().amount, 200);
     press(popup->getButton());
     ASSERT_TRUE(playUntil([] { return card() != nullptr; }, 2.f));
