@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages TUK needs to build, test and run. Safe to run again.
-# `scripts/deps.sh fuzz` also installs clang and its libFuzzer runtime (the fuzz preset).
+# `scripts/deps.sh fuzz` also installs clang and its libFuzzer runtime (the fuzz preset);
+# `scripts/deps.sh install` the validators and packaging tools of scripts/check-install.sh.
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
@@ -11,6 +12,8 @@ packages=(
 )
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang libclang-rt-14-dev)
+elif [ "${1:-}" = install ]; then
+  packages+=(desktop-file-utils appstream dpkg-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do

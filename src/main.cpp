@@ -2,9 +2,11 @@
 // and runs the application in a window or headless.
 
 #include "app/AppDelegate.h"
+#include "app/AssetLocation.h"
 #include "app/LaunchOptions.h"
 #include "app/SceneManager.h"
 #include "app/SplashScene.h"
+#include "app/replay/ReplaySession.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/backends/sdl/SdlApplication.h"
@@ -15,11 +17,15 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Settings.h"
+#include "framework/Md5.h"
 #include "framework/ZFNodeUtils.h"
+#include "framework/ZFSecurity.h"
 #include "host/AssetKey.h"
 #include "host/ConsentDialog.h"
 #include "host/ConsentService.h"
 #include "host/DesktopHost.h"
+#include "player/PatchManager.h"
+#include "rules/GameManager.h"
 
 #include <SDL.h>
 #include <chrono>
@@ -27,6 +33,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -54,21 +61,57 @@ bool hasDisplay() {
     return false;
 }
 
+// A folder under the system's temporary folder, removed with everything in it at the end.
+struct TemporaryFolder {
+    std::string path;
+    bool create() {
+        std::error_code error;
+        std::string pattern = (std::filesystem::temp_directory_path(error) / "tuk-replay-XXXXXX").string();
+        if (error || !mkdtemp(pattern.data())) {
+            return false;
+        }
+        path = pattern;
+        return true;
+    }
+    ~TemporaryFolder() {
+        if (!path.empty()) {
+            std::error_code error;
+            std::filesystem::remove_all(path, error);
+        }
+    }
+};
+
 // A bot's run ends by itself; this only stops one that would go on for more than an hour.
 constexpr std::int64_t kBotRunFrameLimit = 60 * 60 * 60;
+// A playback's window, as a share of the recorded design area.
+constexpr float kReplayWindowScale = 0.6f;
 
-int runHeadless(AppDelegate& app, const LaunchOptions& options) {
+// The md5 of the shipped game configuration's plain text, which a replay is recorded against.
+std::string configurationDigest() {
+    const std::string text = engine::FileUtils::getInstance()->getStringFromFile(PatchManager::kConfigFile);
+    return zanfir::md5Hex(zanfir::ZFSecurity::decryptAES256(text, host::assetKey()));
+}
+
+int runHeadless(engine::ApplicationDelegate& delegate, AppDelegate& app, const LaunchOptions& options,
+                const Replay* playback) {
     engine::HeadlessOptions headless;
-    const std::int64_t defaultFrames = options.bot && !options.devScene ? kBotRunFrameLimit : 600;
+    // A playback stops on the recorded last frame.
+    const std::int64_t defaultFrames = playback ? static_cast<std::int64_t>(playback->end.frame)
+                                       : options.bot && !options.devScene ? kBotRunFrameLimit
+                                                                          : 600;
     headless.maxFrames = options.frames >= 0 ? options.frames : defaultFrames;
     headless.screenshotPath = options.screenshotPath;
     headless.screenshotFrame = options.screenshotFrame;
     if (options.windowWidth > 0) {
         headless.screenshotWidth = options.windowWidth;
         headless.screenshotHeight = options.windowHeight;
+    } else if (playback) {
+        // The frame's shape picks the design area; a playback needs the recorded one.
+        headless.screenshotWidth = static_cast<int>(playback->design.width);
+        headless.screenshotHeight = static_cast<int>(playback->design.height);
     }
     engine::HeadlessRunner runner(
-        app, headless,
+        delegate, headless,
         [](const engine::DrawList& list, engine::Size design, int w, int h, const std::string& path) {
             return !engine::SdlScreenshot::capture(list, design, w, h, path).empty();
         });
@@ -117,11 +160,27 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    ReplaySession replays;
+    if (!replays.prepare(options, error)) {
+        std::fprintf(stderr, "tuk: %s\n", error.c_str());
+        return ReplaySession::kUnusableExitCode;
+    }
+    const Replay* playback = replays.getPlayback();
+
     auto* files = engine::FileUtils::getInstance();
-    files->setAssetsRoot(!options.assetsDir.empty() ? options.assetsDir : TUK_DEFAULT_ASSETS_DIR);
-#ifdef TUK_PROTECTED_ASSETS_DIR
-    files->addSearchPath(TUK_PROTECTED_ASSETS_DIR, true);
-#endif
+    if (!AssetLocation::apply(options.assetsDir, error)) {
+        std::fprintf(stderr, "tuk: %s\n", error.c_str());
+        return 2;
+    }
+    // A playback keeps its records out of the player's: it gets a fresh folder of its own.
+    TemporaryFolder playbackData;
+    if (!options.replayPath.empty() && options.dataDir.empty()) {
+        if (!playbackData.create()) {
+            std::fprintf(stderr, "tuk: cannot make a temporary data folder for the replay\n");
+            return 2;
+        }
+        options.dataDir = playbackData.path;
+    }
     if (!options.dataDir.empty()) {
         if (!files->createDirectory(options.dataDir)) {
             std::fprintf(stderr, "tuk: cannot use --data-dir '%s'\n", options.dataDir.c_str());
@@ -129,15 +188,34 @@ int main(int argc, char** argv) {
         }
         files->setWritablePath(options.dataDir);
     }
-    const std::uint64_t seed = options.seed ? *options.seed : static_cast<std::uint64_t>(std::time(nullptr));
-    engine::Random::getInstance()->seed(seed);
-
+    // A recording notes the data it starts from and the clock; a playback starts from them.
+    Replay header;
+    if (!replays.setUpWorld(files->getWritablePath(), header, error)) {
+        std::fprintf(stderr, "tuk: %s\n", error.c_str());
+        return ReplaySession::kUnusableExitCode;
+    }
     // The desktop stands in for the app's Java side: protected text, ads, consent, analytics and
     // the games service answer on the bridge.
     host::DesktopHostOptions hostOptions;
     (void)host::AdNetwork::parseMode(options.ads, hostOptions.ads);
     hostOptions.signInFails = options.signInFails;
     (void)host::DesktopHost::start(hostOptions);
+
+    if (playback || replays.isRecording()) {
+        header.configurationDigest = configurationDigest();
+        if (!replays.checkConfiguration(header.configurationDigest, error)) {
+            std::fprintf(stderr, "tuk: %s\n", error.c_str());
+            host::DesktopHost::stop();
+            return ReplaySession::kUnusableExitCode;
+        }
+    }
+    if (playback) {
+        options.seed = playback->seed;
+        options.boost = playback->boost;
+        options.devRun = playback->devRun;
+    }
+    const std::uint64_t seed = options.seed ? *options.seed : static_cast<std::uint64_t>(std::time(nullptr));
+    engine::Random::getInstance()->seed(seed);
 
     bool headless = options.headless;
     const bool noDisplay = !headless && !hasDisplay();
@@ -153,7 +231,7 @@ int main(int argc, char** argv) {
     launch.boost = options.boost;
     launch.assetKey = host::assetKey();
     // Without a display the demo is the bot playing one run, so the player sees what happened.
-    const bool demoBot = noDisplay && !options.devScene && !options.bot;
+    const bool demoBot = noDisplay && !options.devScene && !options.bot && !playback;
     if (demoBot) {
         options.bot = true;
     }
@@ -176,27 +254,60 @@ int main(int argc, char** argv) {
             if (!dialog || !dialog->getOkButton()) {
                 return false;
             }
-            zanfir::ZFNodeUtils::pressLikeAFinger(dialog->getOkButton());
+            zanfir::ZFNodeUtils::queuePressLikeAFinger(dialog->getOkButton());
             return true;
         };
+    }
+    if (playback) {
+        // The presses come from the file; a bot's pilot only sets its run seed and reports runs.
+        launch.replay = true;
+        launch.singleRun = playback->singleRun;
+        launch.printSummaries = true;
+        if (playback->botRunSeed) {
+            launch.bot = Bot::Options();
+            launch.botRunSeed = *playback->botRunSeed;
+        }
+    }
+    launch.onRunOver = [&replays](const RunSummary& summary) {
+        replays.noteRunOver(summary.score, summary.level);
+    };
+    header.seed = seed;
+    header.boost = options.boost;
+    header.singleRun = launch.singleRun;
+    header.devRun = options.devRun;
+    if (launch.bot && launch.start == AppDelegate::Launch::Start::Game) {
+        header.botRunSeed = launch.botRunSeed;
     }
     int code = 0;
     {
         // The delegate's end ends every singleton, the engine's last, before SDL itself quits.
         AppDelegate app(launch);
+        if (!replays.wrap(app, header, error)) {
+            std::fprintf(stderr, "tuk: %s\n", error.c_str());
+            host::DesktopHost::stop();
+            return ReplaySession::kUnusableExitCode;
+        }
+        engine::ApplicationDelegate& delegate = replays.delegate(app);
         if (noDisplay) {
             std::fprintf(stderr, "tuk: no display found, running headless%s\n",
                          demoBot ? ": the bot plays one run" : "");
         }
         if (headless) {
-            code = runHeadless(app, options);
+            code = runHeadless(delegate, app, options, playback);
         } else {
             engine::WindowOptions window;
             window.width = options.windowWidth;
             window.height = options.windowHeight;
+            if (playback && window.width == 0) {
+                // The window's shape picks the design area; a playback needs the recorded one.
+                window.width = static_cast<int>(playback->design.width * kReplayWindowScale);
+                window.height = static_cast<int>(playback->design.height * kReplayWindowScale);
+            }
             window.fullscreen = options.fullscreen;
             window.fpsLog = options.fpsLog;
-            window.maxFrames = options.frames;
+            window.maxFrames = options.frames >= 0 || !playback
+                                   ? options.frames
+                                   : static_cast<std::int64_t>(playback->end.frame);
             window.screenshotPath = options.screenshotPath;
             window.screenshotFrame = options.screenshotFrame;
             if (options.startupLog) {
@@ -204,9 +315,12 @@ int main(int argc, char** argv) {
             }
             // No sound device (no sound server) is not an error: the engine goes on silent.
             engine::AudioEngine::getInstance()->setDevice(std::make_unique<engine::SdlAudioDevice>());
-            engine::SdlApplication desktop(app, window);
+            engine::SdlApplication desktop(delegate, window);
             code = desktop.run();
         }
+        const GameManager* manager = GameManager::getInstanceIfExists();
+        code = replays.finish(code, manager ? manager->getScore() : 0,
+                              manager ? manager->getLevelInfo().level : 0);
         host::DesktopHost::stop(); // joins the host's thread before the director goes
     }
     SDL_Quit();

@@ -53,11 +53,11 @@ AppDelegate::AppDelegate(Launch launch) : m_launch(std::move(launch)) {}
 
 AppDelegate::~AppDelegate() {
     m_pilot = nullptr;
-    destroySingletons();
+    destroySingletons(m_launch.keepEngineCaches);
     g_assetKey.clear();
 }
 
-void AppDelegate::destroySingletons() {
+void AppDelegate::destroySingletons(bool keepEngineCaches) {
     engine::Director::destroyInstance();
     // After the scenes (their listeners leave it), before the popups and ads it listens to.
     GiftManager::destroyInstance();
@@ -78,7 +78,7 @@ void AppDelegate::destroySingletons() {
     PatchManager::destroyInstance();
     SceneManager::destroyInstance();
     zanfir::ZFDirector::end();
-    engine::EngineSingletons::destroyAll();
+    engine::EngineSingletons::destroyAll(keepEngineCaches);
 }
 
 std::string AppDelegate::readProtectedFile(const char* file) {
@@ -127,6 +127,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
         pilot.runSeed = m_launch.botRunSeed;
         pilot.playAgain = !m_launch.singleRun;
         pilot.answerPlatformDialog = m_launch.answerPlatformDialog;
+        pilot.pressButtons = !m_launch.replay;
         pilot.onRunOver = [this](const RunSummary& summary) { onRunOver(summary); };
         m_pilot = BotPilot::create(pilot);
     }
@@ -139,6 +140,11 @@ bool AppDelegate::launchDevRun() {
     if (!PatchManager::getInstance()->patch()) {
         return false;
     }
+    if (!m_launch.configurationText.empty() &&
+        !GameConfiguration::getInstance()->parse(m_launch.configurationText)) {
+        engine::Log::error("developer run: the given game configuration is unusable");
+        return false;
+    }
     GameManager::getInstance()->init();
     // What the splash's warm-up does before the title screen: nothing of the first fever is
     // decoded in the middle of the run.
@@ -147,7 +153,9 @@ bool AppDelegate::launchDevRun() {
     if (m_launch.boost > 0) {
         run.item = GiftRewardItem{GiftType::BOOST, m_launch.boost};
     }
-    run.bot = m_launch.bot;
+    if (!m_launch.replay) {
+        run.bot = m_launch.bot;
+    }
     run.playAgain = !m_launch.singleRun;
     run.onRunOver = [this](const RunSummary& summary) { onRunOver(summary); };
     m_runStarted = DevRunScene::start(run);
@@ -156,6 +164,9 @@ bool AppDelegate::launchDevRun() {
 
 void AppDelegate::onRunOver(const RunSummary& summary) {
     report(summary);
+    if (m_launch.onRunOver) {
+        m_launch.onRunOver(summary);
+    }
     if (m_launch.singleRun) {
         engine::Director::getInstance()->end();
     }

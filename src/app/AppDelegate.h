@@ -42,6 +42,15 @@ public:
         std::string assetKey;
         // With a bot: answers a dialog of the platform that covers the game (true when it did).
         std::function<bool()> answerPlatformDialog;
+        // A replay brings the input: the bot's pilot (when there is a bot) presses nothing and
+        // only sets the run seed and reports runs (BotPilot::Options::pressButtons).
+        bool replay = false;
+        // Plain game configuration text the developer run plays with instead of the shipped one.
+        std::string configurationText;
+        // Told of every run that ends, after its summary is reported.
+        std::function<void(const RunSummary&)> onRunOver;
+        // The end leaves the engine's picture, skeleton and font caches for the next delegate.
+        bool keepEngineCaches = false;
     };
 
     static constexpr const char* kWindowTitle = "TUK";
@@ -65,8 +74,9 @@ public:
 
     // Shutdown, in this order: the director (the scenes end while every manager their nodes talk
     // to still exists), the game's singletons, the framework's (ZFDirector::end), then the
-    // engine's. Safe to call when some were never made; any may be made again afterwards.
-    static void destroySingletons();
+    // engine's (keeping the engine's caches when asked: EngineSingletons::destroyAll). Safe to
+    // call when some were never made; any may be made again afterwards.
+    static void destroySingletons(bool keepEngineCaches = false);
 
     // The protected text of `file`, deciphered with the launch's key ("" when missing or refused).
     static std::string readProtectedFile(const char* file);

@@ -48,15 +48,24 @@ engine::Node* BaseScene::getMainButton() const {
     return nullptr;
 }
 
-bool BaseScene::pressMainButton() {
-    engine::Node* button = getMainButton();
+bool BaseScene::canPressMainButton() const {
+    const engine::Node* button = getMainButton();
     if (!button || !zanfir::ZFNodeUtils::hasVisibleParents(button)) {
         return false;
     }
-    if (const auto* widget = dynamic_cast<const engine::Widget*>(button); widget && !widget->isEnabled()) {
+    const auto* widget = dynamic_cast<const engine::Widget*>(button);
+    return !widget || widget->isEnabled();
+}
+
+bool BaseScene::pressMainButton(bool queued) {
+    if (!canPressMainButton()) {
         return false;
     }
-    zanfir::ZFNodeUtils::pressLikeAFinger(button);
+    if (queued) {
+        zanfir::ZFNodeUtils::queuePressLikeAFinger(getMainButton());
+    } else {
+        zanfir::ZFNodeUtils::pressLikeAFinger(getMainButton());
+    }
     return true;
 }
 

@@ -34,7 +34,10 @@ public:
     // The button Space and Enter press; null when there is none to press now.
     virtual engine::Node* getMainButton() const;
     // Presses the main button when it can take a finger (shown, enabled). True when pressed.
-    bool pressMainButton();
+    // `queued`: through the input queue, as a bot presses (see ZFNodeUtils::queuePressLikeAFinger).
+    bool pressMainButton(bool queued = false);
+    // Whether pressMainButton would press now.
+    bool canPressMainButton() const;
 
 protected:
     // Every key press reaches the scene here first; true when the scene used it.

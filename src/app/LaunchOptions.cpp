@@ -48,6 +48,36 @@ bool checkScreenshotPath(const std::string& path, std::string& error) {
     return ok;
 }
 
+// A replay brings its own seed, boost and input; a recording is of a run.
+bool checkReplayOptions(const std::vector<std::string>& args, const LaunchOptions& out, std::string& error) {
+    auto given = [&](const char* flag) {
+        for (const std::string& arg : args) {
+            if (arg == flag) {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (!out.recordPath.empty() && !out.replayPath.empty()) {
+        error = "--record and --replay cannot go together";
+        return false;
+    }
+    if (!out.replayPath.empty()) {
+        for (const char* flag : {"--bot", "--seed", "--boost", "--dev-scene", "--dev-run", "--bot-reaction",
+                                 "--bot-miss", "--bot-draw"}) {
+            if (given(flag)) {
+                error = std::string(flag) + " cannot go with --replay (the replay brings its own)";
+                return false;
+            }
+        }
+    }
+    if (!out.recordPath.empty() && out.devScene) {
+        error = "--record records a run, not the developer test scene";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 const char* LaunchOptions::usage() {
@@ -78,6 +108,9 @@ const char* LaunchOptions::usage() {
            "  --sign-in ok|fail      whether the desktop games service lets the player sign in (default ok)\n"
            "  --startup-log          print the steady-clock microseconds at which the splash's and the\n"
            "                         title's first frames are presented, then end (window)\n"
+           "  --record FILE          write a replay of the session to FILE (see docs/replays.md)\n"
+           "  --replay FILE          play FILE back (with --headless: as fast as possible) and check\n"
+           "                         that it comes to the recorded result (exit 1 when not)\n"
            "  --help                 show this text\n"
            "\n"
            "controls (in a window):\n"
@@ -239,6 +272,15 @@ bool LaunchOptions::parseArgs(const std::vector<std::string>& args, LaunchOption
                 error = "--window needs WIDTHxHEIGHT in pixels (at least 90x160), not '" + v + "'";
                 return false;
             }
+        } else if (flag == "--record" || flag == "--replay") {
+            std::string& path = flag == "--record" ? out.recordPath : out.replayPath;
+            if (!value(path)) {
+                return false;
+            }
+            if (path.empty()) {
+                error = flag + " needs a file name";
+                return false;
+            }
         } else {
             error = "unknown option '" + flag + "'";
             return false;
@@ -253,5 +295,8 @@ bool LaunchOptions::parseArgs(const std::vector<std::string>& args, LaunchOption
                 "--bot-miss 1 needs --bot-draw 0)";
         return false;
     }
-    return out.screenshotPath.empty() || checkScreenshotPath(out.screenshotPath, error);
+    if (!out.screenshotPath.empty() && !checkScreenshotPath(out.screenshotPath, error)) {
+        return false;
+    }
+    return checkReplayOptions(args, out, error);
 }

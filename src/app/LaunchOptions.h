@@ -29,6 +29,8 @@ struct LaunchOptions {
     bool startupLog = false;    // in a window: print when the splash and the title are first shown, then end
     std::string ads = "normal"; // the desktop ad network: "normal", "no-fill" or "unavailable"
     bool signInFails = false;   // the desktop games service refuses every sign-in
+    std::string recordPath;     // write a replay of the session here
+    std::string replayPath;     // play this replay back instead of live input
 
     // Fills `out` or returns false with a one-line message in `error`. Also checks that --assets
     // is a folder and that --screenshot can be written, and makes --data-dir absolute.

@@ -83,4 +83,9 @@ void ResourceHelper::preload() {
     for (const char* sound : kSounds) {
         audio->preload(sound);
     }
+    // The selected fighter's own punch, heard from the first tap on.
+    const std::string punch = CharacterResourceHelper::getPunchSoundFile(characters->getSelectedCharacter());
+    if (!punch.empty()) {
+        audio->preload(punch);
+    }
 }

@@ -1,9 +1,9 @@
 #include "app/RunPopups.h"
 
+#include "app/CommonMenu.h"
 #include "app/GameScene.h"
 #include "app/SceneManager.h"
 #include "player/RankingManager.h"
-#include "plugins/PluginPlay.h"
 #include "popups/ContinuePopup.h"
 #include "popups/GameOverPopup.h"
 #include "popups/GetCharacterPopup.h"
@@ -28,14 +28,11 @@ void RunPopups::registerFactories() {
     manager->setPopupFactory(PopupType::SETTING, []() -> engine::RefPtr<BasePopup> {
         engine::RefPtr<SettingPopup> popup = SettingPopup::create();
         if (popup) {
+            // The leaderboards as the bottom menu's world ranking opens them (or a sign-in).
             popup->setOnClickMenuListener([](int tag) {
-                if (tag != SettingPopup::LEADERBOARD) {
-                    return;
-                }
-                if (zanfir::PluginPlay::isSignedIn()) {
-                    zanfir::PluginPlay::showAllLeaderboards();
-                } else {
-                    zanfir::PluginPlay::signIn(true);
+                CommonMenu* menu = SceneManager::getCommonMenu();
+                if (tag == SettingPopup::LEADERBOARD && menu) {
+                    menu->showLeaderboards();
                 }
             });
         }

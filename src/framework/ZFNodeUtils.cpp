@@ -1,5 +1,7 @@
 #include "framework/ZFNodeUtils.h"
 
+#include <utility>
+
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
 
@@ -101,11 +103,10 @@ void ZFNodeUtils::recursiveCascadeColorEnabled(engine::Node* node, bool enabled)
     forSubtree(node, [enabled](engine::Node* n) { n->setCascadeColorEnabled(enabled); });
 }
 
-void ZFNodeUtils::pressLikeAFinger(const engine::Node* node) {
-    assert(node && "pressLikeAFinger: no node");
-    if (!node) {
-        return;
-    }
+namespace {
+
+// A touch id of the presses' own and the centre of `node` on screen.
+std::pair<int, engine::Vec2> fingerAt(const engine::Node* node) {
     // Ids of their own, well away from real fingers (the mouse is 0, fingers count up from 1).
     constexpr int kFirstPressId = 1000;
     constexpr int kPressIdCount = 1000;
@@ -113,10 +114,31 @@ void ZFNodeUtils::pressLikeAFinger(const engine::Node* node) {
     const int id = kFirstPressId + nextId;
     nextId = (nextId + 1) % kPressIdCount;
     const engine::Size size = node->getContentSize();
-    const engine::Vec2 at = node->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f));
+    return {id, node->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f))};
+}
+
+} // namespace
+
+void ZFNodeUtils::pressLikeAFinger(const engine::Node* node) {
+    assert(node && "pressLikeAFinger: no node");
+    if (!node) {
+        return;
+    }
+    const auto [id, at] = fingerAt(node);
     engine::EventDispatcher* input = engine::Director::getInstance()->getEventDispatcher();
     input->touchBegan(id, at);
     input->touchEnded(id, at);
+}
+
+void ZFNodeUtils::queuePressLikeAFinger(const engine::Node* node) {
+    assert(node && "queuePressLikeAFinger: no node");
+    if (!node) {
+        return;
+    }
+    const auto [id, at] = fingerAt(node);
+    engine::Director* director = engine::Director::getInstance();
+    director->queueInput(engine::InputEvent::touch(engine::InputEvent::Kind::TouchBegan, id, at));
+    director->queueInput(engine::InputEvent::touch(engine::InputEvent::Kind::TouchEnded, id, at));
 }
 
 } // namespace zanfir

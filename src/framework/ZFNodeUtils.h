@@ -56,6 +56,9 @@ public:
     // a finger there (a popup over it, the touch lock, a disabled button) stops this press too.
     // Keys and the bot press buttons this way.
     static void pressLikeAFinger(const engine::Node* node);
+    // The same press queued as input for the next dispatch, so that the director's input seam
+    // (a replay's recorder) sees it as it sees a finger. Bots press this way.
+    static void queuePressLikeAFinger(const engine::Node* node);
 
     // Timers and actions of the node, then of every descendant, depth first.
     static void recursivePause(engine::Node* node);

@@ -108,8 +108,13 @@ bool PluginManager::init(const std::string& text) {
                            why.c_str());
         return false;
     }
-    const auto android = document.IsObject() ? document.FindMember("android") : document.MemberEnd();
-    if (!document.IsObject() || android == document.MemberEnd() || !android->value.IsObject()) {
+    // MemberEnd() is only defined on an object: a text holding a lone number or list stops here.
+    if (!document.IsObject()) {
+        engine::Log::error("plugins: %s has no \"android\" object; the game runs without ads", kConfigFile);
+        return false;
+    }
+    const auto android = document.FindMember("android");
+    if (android == document.MemberEnd() || !android->value.IsObject()) {
         engine::Log::error("plugins: %s has no \"android\" object; the game runs without ads", kConfigFile);
         return false;
     }

@@ -39,10 +39,6 @@ void ContinuePopup::onEnter() {
     runEnterAction(OnFinished());
 }
 
-void ContinuePopup::onExit() {
-    BasePopup::onExit();
-}
-
 void ContinuePopup::initContentView() {
     BasePopup::initContentView();
     const engine::Size win = popup_pictures::winSize();

@@ -33,7 +33,6 @@ public:
     virtual void setOnTimeOutListener(Listener listener) { m_onTimeOutListener = std::move(listener); }
 
     void onEnter() override;
-    void onExit() override;
     void initContentView() override;
     void runEnterAction(OnFinished onFinished) override;
     void runExitAction(OnFinished onFinished) override;

@@ -82,8 +82,12 @@ void NewRecordBoard::addTouchArea(int column, float y, bool up) {
     area->setTouchEnabled(true);
     engine::Sprite* control = m_controls[static_cast<std::size_t>(column)];
     area->setTouchEventCallback([control](engine::Widget*, engine::Widget::TouchEventType type) {
-        const bool pressed = type == engine::Widget::TouchEventType::Began;
-        control->setScale(pressed ? kPressedControlScale : 1.f);
+        using Type = engine::Widget::TouchEventType;
+        if (type == Type::Began) {
+            control->setScale(kPressedControlScale);
+        } else if (type == Type::Ended || type == Type::Cancelled) {
+            control->setScale(1.f);
+        }
     });
     area->setClickCallback([this, column, up](engine::Widget*) {
         zanfir::ZFAudioEngine::getInstance()->playEffect(kClickSound);

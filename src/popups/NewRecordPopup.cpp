@@ -6,6 +6,8 @@
 #include "player/RankingManager.h"
 #include "popups/PopupPictures.h"
 
+#include <algorithm>
+
 engine::RefPtr<NewRecordPopup> NewRecordPopup::create(int ranking, int score) {
     engine::RefPtr<NewRecordPopup> popup(new NewRecordPopup(ranking, score));
     return popup->init() ? popup : nullptr;

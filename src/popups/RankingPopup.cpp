@@ -1,6 +1,9 @@
 #include "popups/RankingPopup.h"
 
+#include "app/BottomMenu.h"
+#include "app/CommonMenu.h"
 #include "app/PopupManager.h"
+#include "app/SceneManager.h"
 #include "app/TopMenuSwitch.h"
 #include "framework/ZFAudioEngine.h"
 #include "framework/ZFNodeUtils.h"
@@ -85,7 +88,7 @@ void RankingPopup::runEnterAction(float duration, OnFinished callback) {
             finishWith(callback);
         },
         t, big_panel::aboveScreen(m_bg), Vec2());
-    switchTopMenu(TopMenuSwitch::kBack, t);
+    switchMenus(TopMenuSwitch::kBack, BottomMenu::RANKING_WORLD, t);
 }
 
 void RankingPopup::runExitAction(float duration, OnFinished callback) {
@@ -97,15 +100,18 @@ void RankingPopup::runExitAction(float duration, OnFinished callback) {
             finishWith(callback);
         },
         t, Vec2(), big_panel::aboveScreen(m_bg));
-    switchTopMenu(TopMenuSwitch::kSetting, t);
+    switchMenus(TopMenuSwitch::kSetting, BottomMenu::RANKING, t);
 }
 
-void RankingPopup::switchTopMenu(int tag, float t) {
+void RankingPopup::switchMenus(int topTag, int rankingTag, float t) {
     if (getType() != PopupType::RANKING) {
         return;
     }
     if (TopMenuSwitch* menu = TopMenuSwitch::find(this)) {
-        menu->setRightMenu(tag, t);
+        menu->setRightMenu(topTag, t);
+    }
+    if (CommonMenu* common = SceneManager::getCommonMenu()) {
+        common->getBottomMenu()->setRankingButton(static_cast<BottomMenu::Tag>(rankingTag));
     }
 }
 

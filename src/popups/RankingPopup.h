@@ -47,8 +47,9 @@ protected:
     explicit RankingPopup(PopupType type) : BasePopup(type) {}
 
 private:
-    // Switches the common menu for the RANKING kind: the right-hand button to `tag` over `t`.
-    void switchTopMenu(int tag, float t);
+    // Switches the common menu for the RANKING kind: the top menu's right-hand button to
+    // `topTag` over `t`, the bottom menu's ranking button to `rankingTag`.
+    void switchMenus(int topTag, int rankingTag, float t);
 
     // Children of the content view / of the clipper.
     engine::Sprite* m_bg = nullptr;

@@ -39,6 +39,11 @@ TEST(LaunchOptions, ReadsEveryFlag) {
     EXPECT_FLOAT_EQ(o.botReaction, 0.5f);
     EXPECT_FLOAT_EQ(o.botMiss, 0.1f);
     EXPECT_FLOAT_EQ(o.botDraw, 0.2f);
+
+    ASSERT_TRUE(LaunchOptions::parse({"--bot", "--record", "run.jsonl"}, o, error)) << error;
+    EXPECT_EQ(o.recordPath, "run.jsonl");
+    ASSERT_TRUE(LaunchOptions::parse({"--headless", "--replay", "run.jsonl"}, o, error)) << error;
+    EXPECT_EQ(o.replayPath, "run.jsonl");
 }
 
 TEST(LaunchOptions, RefusesBadInputWithAMessage) {
@@ -65,6 +70,13 @@ TEST(LaunchOptions, RefusesBadInputWithAMessage) {
         {{"--screenshot", "/no/such/folder/out.png"}, "--screenshot"},
         {{"--screenshot", "/tmp"}, "--screenshot"},
         {{"--screenshot", "/etc/hostname/out.png"}, "--screenshot"},
+
+        {{"--record", ""}, "--record"},
+        {{"--record", "a.jsonl", "--replay", "b.jsonl"}, "cannot go together"},
+        {{"--replay", "b.jsonl", "--seed", "4"}, "--seed cannot go with --replay"},
+        {{"--bot", "--replay", "b.jsonl"}, "--bot cannot go with --replay"},
+        {{"--replay", "b.jsonl", "--boost", "10"}, "--boost cannot go with --replay"},
+        {{"--record", "a.jsonl", "--dev-scene"}, "developer test scene"},
     };
     for (const auto& c : cases) {
         LaunchOptions o;

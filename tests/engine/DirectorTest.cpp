@@ -284,5 +284,44 @@ TEST_F(DirectorTest, TheScreenIsTheFirstWindowSize) {
     EXPECT_EQ(director->getScreenSize(), engine::Size(450.f, 800.f));
 }
 
+TEST_F(DirectorTest, TheInputSeamSeesEachFramesEventsAndMayReplaceThem) {
+    using engine::InputEvent;
+    std::vector<std::pair<std::uint64_t, InputEvent>> seen;
+    std::vector<engine::KeyCode> delivered;
+    auto key = engine::KeyboardListener::create();
+    key->onKeyPressed = [&](engine::KeyCode code) {
+        delivered.push_back(code);
+        // Input queued while dispatching waits for the next frame.
+        if (code == engine::KeyCode::A) {
+            director->queueInput(InputEvent::keyEvent(true, engine::KeyCode::D));
+        }
+    };
+    director->getEventDispatcher()->addEventListenerWithFixedPriority(key, -1);
+    bool replace = false;
+    director->setInputSeam([&](std::uint64_t frame, std::vector<InputEvent>& events) {
+        for (const InputEvent& e : events) {
+            seen.emplace_back(frame, e);
+        }
+        if (replace) {
+            events.assign(1, InputEvent::keyEvent(true, engine::KeyCode::W));
+        }
+    });
+    director->queueInput(InputEvent::keyEvent(true, engine::KeyCode::A));
+    director->stepFrame(); // frame 0: A, which queues D
+    director->stepFrame(); // frame 1: D
+    replace = true;
+    director->queueInput(InputEvent::keyEvent(true, engine::KeyCode::S));
+    director->stepFrame(); // frame 2: the live S is replaced by W
+    const std::vector<std::pair<std::uint64_t, InputEvent>> expected = {
+        {0, InputEvent::keyEvent(true, engine::KeyCode::A)},
+        {1, InputEvent::keyEvent(true, engine::KeyCode::D)},
+        {2, InputEvent::keyEvent(true, engine::KeyCode::S)},
+    };
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(delivered,
+              (std::vector<engine::KeyCode>{engine::KeyCode::A, engine::KeyCode::D, engine::KeyCode::W}));
+    director->setInputSeam({});
+}
+
 } // namespace
 } // namespace enginetest

@@ -72,4 +72,31 @@ TEST(TextureTest, AHeaderStatingNoWidthIsRefusedBeforeDecoding) {
     EXPECT_FALSE(Texture::createFromEncoded(png, "zero.png"));
 }
 
+// A deferred picture knows its size from the header and decodes the same pixels when first read;
+// a body that does not decode is logged once and leaves it without pixels; a header that is
+// refused refuses the picture at once.
+TEST(TextureTest, DeferredPicturesDecodeWhenFirstRead) {
+    const std::vector<std::uint8_t> png = encoded(3, 2, Format::Png);
+    const RefPtr<Texture> eager = Texture::createFromEncoded(png, "small.png");
+    const RefPtr<Texture> deferred = Texture::createDeferred(png, "small.png");
+    ASSERT_TRUE(eager && deferred);
+    EXPECT_FALSE(deferred->hasDecodedPixels());
+    EXPECT_EQ(deferred->getContentSize(), engine::Size(3.f, 2.f));
+    EXPECT_EQ(deferred->getPixels(), eager->getPixels());
+    deferred->releasePixels();
+    EXPECT_FALSE(deferred->hasDecodedPixels());
+    EXPECT_EQ(deferred->getPixels(), eager->getPixels());
+
+    std::vector<std::uint8_t> damaged = png;
+    damaged.resize(40); // the header survives, the image data does not
+    engine::LogCapture log;
+    const RefPtr<Texture> broken = Texture::createDeferred(damaged, "damaged.png");
+    ASSERT_TRUE(broken);
+    EXPECT_TRUE(broken->getPixels().empty());
+    EXPECT_TRUE(broken->getPixels().empty());
+    EXPECT_EQ(log.problemCount(), 1u);
+    EXPECT_FALSE(Texture::createFromEncoded(damaged, "damaged.png"));
+    EXPECT_FALSE(Texture::createDeferred(encoded(2, 2, Format::Bmp), "picture.bmp"));
+}
+
 } // namespace

@@ -88,6 +88,8 @@ TEST_F(PluginManagerTest, EveryTextThatIsNotJsonIsRefusedInOneLineAndStartsNothi
     files.emplace_back("empty", "");
     files.emplace_back("no android", R"({"ios": {"ads": {}}})");
     files.emplace_back("android not an object", R"({"android": []})");
+    files.emplace_back("a lone number", "\n1"); // found by fuzzing: read past a non-object's end
+    files.emplace_back("a list", "[]");
     for (const auto& [name, text] : files) {
         engine::LogCapture log;
         EXPECT_FALSE(plugins()->init(text)) << name;

@@ -8,6 +8,8 @@
 #include "engine/platform/Settings.h"
 #include "framework/ZFAudioEngine.h"
 #include "framework/ZFDirector.h"
+#include "host/DesktopHost.h"
+#include "host/GamesService.h"
 #include "player/RankingManager.h"
 #include "popups/ContinuePopup.h"
 #include "popups/GameOverPopup.h"
@@ -200,10 +202,13 @@ TEST_F(EndOfRunFlow, GameOverCrossesToTheRankingAndBack) {
     ASSERT_TRUE(PopupManager::exists(PopupType::RANKING));
     EXPECT_EQ(PopupManager::getFrontPopup()->getType(), PopupType::RANKING);
     EXPECT_EQ(menu()->getTopMenu()->getSelectedRightMenu(), TopMenu::BACK);
+    EXPECT_TRUE(menu()->getBottomMenu()->getButton(BottomMenu::RANKING_WORLD)->isVisible());
+    EXPECT_FALSE(menu()->getBottomMenu()->getButton(BottomMenu::RANKING)->isVisible());
     pressKey(engine::KeyCode::Back);
     settle(1.f);
     EXPECT_FALSE(PopupManager::exists(PopupType::RANKING));
     ASSERT_EQ(PopupManager::getFrontPopup()->getType(), PopupType::GAME_OVER);
+    EXPECT_TRUE(menu()->getBottomMenu()->getButton(BottomMenu::RANKING)->isVisible());
     EXPECT_EQ(PopupManager::getFrontPopup()->getContentView()->getPosition(), engine::Vec2());
     // The game over's own back key: the exit riddle.
     pressKey(engine::KeyCode::Back);
@@ -236,6 +241,28 @@ TEST_F(EndOfRunFlow, SettingsSwitchesPersistAcrossARelaunch) {
     EXPECT_FALSE(settings->getVibrationSwitch()->isSelected());
     EXPECT_FALSE(settings->getMusicSwitch()->isSelected());
     EXPECT_TRUE(settings->getEffectSwitch()->isSelected());
+}
+
+// The settings' leaderboard button: a sign-in first, then the games service's board.
+TEST_F(EndOfRunFlow, SettingsLeaderboardOpensTheGamesServiceBoard) {
+    // The privacy policy was accepted on an earlier day: no consent dialog over the title.
+    engine::Settings::getInstance()->setBool("ZANFIR_USER_DEFAULT_KEY_PRIVACY_POLICY", true);
+    ASSERT_TRUE(engine::Settings::getInstance()->flush());
+    ASSERT_TRUE(host::DesktopHost::start());
+    struct StopHost {
+        ~StopHost() { host::DesktopHost::stop(); } // before the delegate ends the director
+    } stopHost;
+    launch();
+    ASSERT_TRUE(waitFor(SceneType::MAIN));
+    settle(0.5f); // the start-up sign-in has finished
+    host::GamesService* games = host::DesktopHost::getGamesService();
+    ASSERT_TRUE(games->isSignedIn());
+    press(menu()->getTopMenu()->getButton(TopMenu::SETTING));
+    auto* settings = popup<SettingPopup>(PopupType::SETTING);
+    ASSERT_NE(settings, nullptr);
+    settle();
+    press(settings->getLeaderboardButton());
+    EXPECT_NE(games->getBoard(), nullptr);
 }
 
 } // namespace

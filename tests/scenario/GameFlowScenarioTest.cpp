@@ -182,7 +182,7 @@ TEST_F(GameFlow, TheBackKeyPausesAndResumesARunAndIsLeftToTheEndOfARun) {
     stepFrames(framesFor(1.2f));
     ASSERT_TRUE(game()->isGameOver());
     ASSERT_NE(PopupManager::getPopup(PopupType::GAME_OVER), nullptr);
-    stepFrames(framesFor(1.f)); // the game over popup has come in
+    stepFrames(framesFor(1.f));      // the game over popup has come in
     pressKey(engine::KeyCode::Back); // the game over popup asks the exit riddle
     EXPECT_FALSE(game()->isGamePaused());
     EXPECT_EQ(kind(), SceneType::GAME);
@@ -343,6 +343,35 @@ TEST_F(GameFlow, OnAPadShapedWindowTheDesignAreaIsWiderAndTheMenuUsesThePadPictu
     ASSERT_NE(start, nullptr);
     EXPECT_NEAR(start->getPosition().x, AppDelegate::kPadDesignWidth / 2.f, 0.5f);
     EXPECT_EQ(BottomMenu::picturePath("TUK_btn_start.png"), "images/game/ipad/TUK_btn_start.png");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GameFlow, TheBotPlaysFromTheTitleAndStartsTheNextRunItself) {
+    AppDelegate::Launch withBot;
+    Bot::Options bot;
+    bot.missRate = 0.05f; // loses after a few dozen points
+    bot.seed = 3;
+    withBot.bot = bot;
+    withBot.botRunSeed = 17;
+    launch(false, withBot);
+    ASSERT_TRUE(waitFor(SceneType::MAIN));
+    ASSERT_TRUE(waitFor(SceneType::GAME, 3.f)) << "the pilot pressed START";
+    EXPECT_EQ(SceneManager::getInstance()->getPreviousSceneType(), SceneType::MAIN);
+    BaseScene* first = SceneManager::getScene();
+    for (int i = 0; i < 60 * 120 && !m_app->getLastSummary(); ++i) {
+        stepFrames(1);
+    }
+    ASSERT_TRUE(m_app->getLastSummary().has_value()) << "the run ended and was reported";
+    EXPECT_TRUE(m_app->getLastSummary()->finished);
+    EXPECT_EQ(m_app->getLastSummary()->score, game()->getScore());
+    for (int i = 0; i < 60 * 10 && SceneManager::getScene() == first; ++i) {
+        stepFrames(1);
+    }
+    EXPECT_NE(SceneManager::getScene(), first) << "START again on the game-over screen";
+    EXPECT_EQ(kind(), SceneType::GAME);
 }
 
 } // namespace

@@ -234,4 +234,86 @@ TEST_F(SdlAudioDeviceTest, TheGamesSoundsTogetherStayBelowFullScale) {
     EXPECT_GT(g_outputPeak.load(), 3000) << "still clearly audible";
 }
 
+// A WAV of `seconds` of a quiet tone, 44.1 kHz stereo 16-bit: at a second it is larger than
+// what is decoded whole, so it streams.
+std::vector<std::uint8_t> toneWav(double seconds) {
+    const std::uint32_t frames = static_cast<std::uint32_t>(seconds * 44100.0);
+    const std::uint32_t dataBytes = frames * 4;
+    std::vector<std::uint8_t> out;
+    auto u32 = [&out](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        }
+    };
+    auto u16 = [&out](std::uint16_t v) {
+        out.push_back(static_cast<std::uint8_t>(v));
+        out.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    u32(36 + dataBytes);
+    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    u32(16);
+    u16(1);
+    u16(2);
+    u32(44100);
+    u32(44100 * 4);
+    u16(4);
+    u16(16);
+    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    u32(dataBytes);
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        const auto v = static_cast<std::int16_t>(1000.0 * std::sin(i * 0.05));
+        u16(static_cast<std::uint16_t>(v));
+        u16(static_cast<std::uint16_t>(v));
+    }
+    return out;
+}
+
+// Long files stream on SDL_mixer's music stream instead of being decoded whole: their length is
+// known, pause, volume and stop act on the stream, a second instance meanwhile plays decoded on
+// a channel, and a stream that runs out is reported once, like a channel.
+TEST_F(SdlAudioDeviceTest, LongFilesStreamAndBehaveLikeEveryOtherSound) {
+    auto* files = engine::FileUtils::getInstance();
+    files->setAssetsRoot(TUK_ASSETS_DIR);
+    const std::string music = "sounds/bgm_game_fever_metal_opening.mp3";
+    const std::vector<std::uint8_t> bytes = files->getDataFromFile(music);
+    ASSERT_GT(bytes.size(), SdlAudioDevice::kStreamFromBytes);
+    ASSERT_TRUE(device_.load(music, bytes));
+    EXPECT_TRUE(device_.isStreamed(music));
+    EXPECT_NEAR(device_.getDuration(music), *engine::AudioFileProbe::getDuration(bytes), 0.1);
+    ASSERT_TRUE(load("blip_250ms.wav"));
+    EXPECT_FALSE(device_.isStreamed("blip_250ms.wav"));
+
+    ASSERT_TRUE(device_.start(1, music, true, 1.f));
+    EXPECT_EQ(device_.getStreamingInstance(), 1);
+    EXPECT_EQ(device_.getChannel(1), -1);
+    device_.pause(1);
+    EXPECT_TRUE(Mix_PausedMusic());
+    device_.resume(1);
+    EXPECT_FALSE(Mix_PausedMusic());
+    device_.setVolume(1, 0.f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+    ASSERT_TRUE(device_.start(2, music, false, 1.f)); // the stream is taken
+    EXPECT_GE(device_.getChannel(2), 0);
+    device_.stop(1);
+    EXPECT_EQ(device_.getStreamingInstance(), -1);
+    EXPECT_FALSE(Mix_PlayingMusic());
+    device_.stop(2);
+
+    const std::string shortStream = "tone.wav";
+    ASSERT_TRUE(device_.load(shortStream, toneWav(1.0)));
+    ASSERT_TRUE(device_.isStreamed(shortStream));
+    ASSERT_TRUE(device_.start(3, shortStream, false, 1.f));
+    std::vector<int> finished;
+    ASSERT_TRUE(waitUntil([&] {
+        device_.collectFinished(finished);
+        return !finished.empty();
+    }));
+    EXPECT_EQ(finished, std::vector<int>{3});
+    EXPECT_EQ(device_.getStreamingInstance(), -1);
+    SDL_Delay(50);
+    device_.collectFinished(finished);
+    EXPECT_EQ(finished.size(), 1u);
+}
+
 } // namespace

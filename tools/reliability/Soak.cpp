@@ -11,6 +11,7 @@
 #include "GameSession.h"
 
 #include "engine/base/Log.h"
+#include "rules/GameManager.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -65,7 +66,12 @@ int main(int argc, char** argv) {
             }
         }
         if (session.finishedRuns() < runs) {
-            std::printf("tuk-soak: only %d of %d runs ended\n", session.finishedRuns(), runs);
+            const GameManager* manager = GameManager::getInstanceIfExists();
+            std::printf("tuk-soak: only %d of %d runs ended (now: score %d, paused %d, pre-game-over %d, "
+                        "game over %d)\n",
+                        session.finishedRuns(), runs, manager ? manager->getScore() : -1,
+                        manager && manager->isGamePaused(), manager && manager->isPreGameOver(),
+                        manager && manager->isGameOver());
             ++failures;
         }
         if (lastNodes > firstNodes) {

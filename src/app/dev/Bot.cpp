@@ -93,13 +93,16 @@ void Bot::update(float dt) {
         return;
     }
     m_waited += dt;
-    if (m_waited + kTimeSlack < m_options.reactionTime) {
+    // The press goes through the input queue like a finger's, so it lands at the start of the
+    // next frame: it is chosen one frame step ahead, on the frame the reaction time ends.
+    const float nextStep = engine::Director::getInstance()->getAnimationInterval();
+    if (m_waited + nextStep + kTimeSlack < m_options.reactionTime) {
         return;
     }
     if (TUKButton* button = chooseButton()) {
-        m_waited = 0.f;
+        m_waited = -nextStep;
         ++m_pressCount;
-        press(button);
+        queuePress(button);
     }
 }
 
@@ -143,4 +146,8 @@ TUKButton* Bot::chooseButton() {
 
 void Bot::press(const engine::Node* button) {
     zanfir::ZFNodeUtils::pressLikeAFinger(button);
+}
+
+void Bot::queuePress(const engine::Node* button) {
+    zanfir::ZFNodeUtils::queuePressLikeAFinger(button);
 }

@@ -6,6 +6,9 @@
 // the button's centre on screen and lifts again, so the button's own touch handling, the touch
 // lock after a draw and anything that swallows touches apply to it exactly as to a person.
 //
+// Its own presses go through the director's input queue, exactly like a backend's touches, so
+// a recording of a bot's run replays without the bot.
+//
 // The bot is a node: it plays from the start of a run to its loss (again after a continue),
 // while it is in the running scene, and pauses with it. It listens to the game manager while it
 // is in the scene and keeps the game view alive while it plays on it. Its choices come from its own
@@ -56,6 +59,9 @@ public:
     // A press as a finger makes it: a touch down at the centre of `button` on screen, then up.
     // The touch reaches whatever listens there first, which need not be the button.
     static void press(const engine::Node* button);
+    // The same press queued as input for the next frame, where the director's input seam (a
+    // recorder) sees it. The bot plays this way.
+    static void queuePress(const engine::Node* button);
 
     // The sign a bot with those chances presses against `block` for a draw `roll` in [0, 1).
     static TUKType chooseSign(const Options& options, TUKType block, float roll);

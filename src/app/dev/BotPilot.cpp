@@ -4,6 +4,7 @@
 #include "app/MainScene.h"
 #include "app/SceneManager.h"
 #include "engine/core/Director.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/platform/Random.h"
 #include "screen/GameView.h"
 
@@ -35,7 +36,7 @@ void BotPilot::update(float dt) {
     // The bot joins a new run while its scene fades in, so it hears the run start.
     if (game && m_runScene != game && game->getGameView()) {
         m_runScene = game;
-        m_bot = Bot::create(game->getGameView(), m_options.bot);
+        m_bot = m_options.pressButtons ? Bot::create(game->getGameView(), m_options.bot) : nullptr;
         if (m_bot) {
             game->addChild(m_bot);
         }
@@ -58,7 +59,8 @@ void BotPilot::update(float dt) {
     }
     m_waited += dt;
     if (engine::Director::getInstance()->hasOverlay()) {
-        if (m_waited >= kStartDelay && m_options.answerPlatformDialog && m_options.answerPlatformDialog()) {
+        if (m_waited >= kStartDelay && (!m_options.pressButtons || (m_options.answerPlatformDialog &&
+                                                                    m_options.answerPlatformDialog()))) {
             m_waited = 0.f;
         }
         return;
@@ -67,7 +69,14 @@ void BotPilot::update(float dt) {
     const bool runOver = game && m_over && m_options.playAgain;
     if ((onTitle && m_waited >= kStartDelay) || (runOver && m_waited >= kPlayAgainDelay)) {
         engine::Random::getInstance()->seed(m_options.runSeed);
-        if (scene->pressMainButton()) {
+        if (m_options.pressButtons ? scene->pressMainButton(true) : scene->canPressMainButton()) {
+            m_waited = 0.f;
+        } else if (runOver) {
+            // No START yet: a popup of the run's end waits for an answer (the new record's name):
+            // Enter, as a player would give it.
+            engine::EventDispatcher* input = engine::Director::getInstance()->getEventDispatcher();
+            input->keyPressed(engine::KeyCode::Enter);
+            input->keyReleased(engine::KeyCode::Enter);
             m_waited = 0.f;
         }
     }

@@ -2,7 +2,8 @@
 // The bot's way through the real game: on the title screen it presses START (a finger on the
 // button) once the scene is in, on the game scene it lets a Bot play the run, and when the run
 // is over it reports the run's summary and, if asked to, presses START again for the next
-// one. As it presses START it sets the shared random generator to the run seed, so a run's
+// one (answering with Enter a popup of the run's end that waits, such as the new record's name
+// entry). As it presses START it sets the shared random generator to the run seed, so a run's
 // summary depends on that seed only, not on what the splash and the title drew before it.
 //
 // It follows the scene manager frame by frame (an update on the engine scheduler) and hears the
@@ -27,6 +28,10 @@ public:
         // Presses through a dialog of the platform (drawn over the scene) that waits for an
         // answer; true when there was one.
         std::function<bool()> answerPlatformDialog;
+        // False when a replay brings the presses: the pilot then presses nothing and puts no
+        // bot on a run; it only sets the run seed where it would have pressed START (so the
+        // replay draws what the recording drew) and reports the runs.
+        bool pressButtons = true;
     };
 
     // On the title, from the end of its transition to the press of START.

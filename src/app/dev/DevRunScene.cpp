@@ -196,7 +196,15 @@ void DevRunScene::onGameOver() {
             m_message->setVisible(true);
         }
         if (m_bot) {
-            scheduleOnce([this](float) { playAgain(); }, kBotPlayAgainDelay, kPlayAgainKey);
+            // The bot asks with the play-again key, as input, so a recording of its runs
+            // replays without it.
+            scheduleOnce(
+                [](float) {
+                    engine::Director* director = engine::Director::getInstance();
+                    director->queueInput(engine::InputEvent::keyEvent(true, KeyCode::Enter));
+                    director->queueInput(engine::InputEvent::keyEvent(false, KeyCode::Enter));
+                },
+                kBotPlayAgainDelay, kPlayAgainKey);
         }
     }
     if (m_options.onRunOver) {

@@ -78,6 +78,7 @@ void Director::endScenes() {
     m_eventDispatcher.setOverlay(nullptr);
     m_eventDispatcher.setScene(nullptr);
     m_inputQueue.clear();
+    m_eventQueue.clear();
 }
 
 void Director::setDesignResolutionSize(float width, float height) {
@@ -117,6 +118,10 @@ void Director::setAnimationInterval(float seconds) {
 
 void Director::queueInput(std::function<void(EventDispatcher&)> event) {
     m_inputQueue.push_back(std::move(event));
+}
+
+void Director::queueInput(const InputEvent& event) {
+    m_eventQueue.push_back(event);
 }
 
 void Director::runWithScene(Scene* scene) {
@@ -267,16 +272,26 @@ void Director::update(float dt) {
 }
 
 void Director::dispatchInput() {
-    if (m_stopped || m_nextScene || m_inputQueue.empty() || m_dispatchingInput) {
+    if (m_stopped || m_nextScene || m_dispatchingInput) {
         return;
     }
     // Handlers may queue more input: it waits for the next dispatch.
     m_dispatchingInput = true;
-    m_inputDispatching.swap(m_inputQueue);
-    for (auto& event : m_inputDispatching) {
-        event(m_eventDispatcher);
+    if (!m_inputQueue.empty()) {
+        m_inputDispatching.swap(m_inputQueue);
+        for (auto& event : m_inputDispatching) {
+            event(m_eventDispatcher);
+        }
+        m_inputDispatching.clear();
     }
-    m_inputDispatching.clear();
+    m_eventsInDispatch.swap(m_eventQueue);
+    if (m_inputSeam) {
+        m_inputSeam(m_frameCount, m_eventsInDispatch);
+    }
+    for (const InputEvent& event : m_eventsInDispatch) {
+        event.deliverTo(m_eventDispatcher);
+    }
+    m_eventsInDispatch.clear();
     m_dispatchingInput = false;
 }
 

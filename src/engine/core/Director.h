@@ -12,6 +12,7 @@
 #include "engine/core/DesignFit.h"
 #include "engine/core/Scheduler.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/input/InputEvent.h"
 #include "engine/math/Size.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Scene.h"
@@ -79,6 +80,16 @@ public:
 
     // Input is queued by backends and tests and dispatched in the next update, in order.
     void queueInput(std::function<void(EventDispatcher&)> event);
+    // Input as backends and bots make it. Value events go after the queued functions and pass
+    // through the input seam below; a function queued by a test does not.
+    void queueInput(const InputEvent& event);
+
+    // The input seam: called at every dispatch of input (at least once per update), before the
+    // value events are delivered, with the number of the frame they reach (the update running,
+    // or the next one) and the events. A recorder reads them; a replayer replaces them (live
+    // input then never reaches the game). An empty function removes it.
+    using InputSeam = std::function<void(std::uint64_t frame, std::vector<InputEvent>& events)>;
+    void setInputSeam(InputSeam seam) { m_inputSeam = std::move(seam); }
     // Dispatches the queued input now, between updates: a window calls it on a frame that runs
     // no update, so that the frame it presents already answers a tap. Waits for the next update
     // while the loop is stopped or a scene change is pending (that update installs it first).
@@ -143,6 +154,10 @@ private:
     // The input being dispatched (kept to reuse its storage); a dispatch does not nest.
     std::vector<std::function<void(EventDispatcher&)>> m_inputDispatching;
     bool m_dispatchingInput = false;
+    // Value events queued for the next dispatch, and the buffer the current one walks.
+    std::vector<InputEvent> m_eventQueue;
+    std::vector<InputEvent> m_eventsInDispatch;
+    InputSeam m_inputSeam;
 };
 
 } // namespace engine

@@ -13,12 +13,14 @@
 
 namespace engine {
 
-void EngineSingletons::destroyAll() {
+void EngineSingletons::destroyAll(bool keepCaches) {
     Director::destroyInstance();
     AudioEngine::destroyInstance();
-    TextureCache::destroyInstance();
-    SkeletonCache::destroyInstance();
-    FontCache::destroyInstance();
+    if (!keepCaches) {
+        TextureCache::destroyInstance();
+        SkeletonCache::destroyInstance();
+        FontCache::destroyInstance();
+    }
     Settings::destroyInstance();
     Random::destroyInstance();
     JavaCalls::clear();

@@ -167,6 +167,12 @@ bool FileUtils::getStringFromFile(const std::string& filename, std::string& out)
     return readWholeFile(path, out);
 }
 
+std::string FileUtils::getExecutableDirectory() {
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : exe.parent_path().string();
+}
+
 std::string FileUtils::getWritablePath() {
     if (m_writablePath.empty()) {
         m_writablePath = defaultWritablePath();

@@ -50,6 +50,10 @@ public:
     // Creates the folder and its parents; true when it exists afterwards.
     [[nodiscard]] bool createDirectory(const std::string& path);
 
+    // The folder of the running program's executable, without a trailing slash; empty when the
+    // system does not say. An installed program finds its data relative to it.
+    static std::string getExecutableDirectory();
+
 private:
     FileUtils();
     // Where relative names are looked for, in order: search paths, assets root, writable directory.

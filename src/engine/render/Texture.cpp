@@ -143,13 +143,30 @@ RefPtr<Texture> Texture::createFromEncoded(const std::vector<std::uint8_t>& byte
     return texture;
 }
 
+RefPtr<Texture> Texture::createDeferred(std::vector<std::uint8_t> bytes, std::string name) {
+    int w = 0, h = 0;
+    std::string why;
+    if (!readPngSize(bytes, w, h, why)) {
+        Log::warning("cannot decode image %s: %s", name.c_str(), why.c_str());
+        return nullptr;
+    }
+    RefPtr<Texture> t(new Texture());
+    t->m_name = std::move(name);
+    t->m_width = w;
+    t->m_height = h;
+    t->m_encoded = std::move(bytes);
+    return t;
+}
+
 const std::vector<std::uint8_t>& Texture::getPixels() const {
-    if (m_pixels.empty() && !m_encoded.empty()) {
+    if (m_pixels.empty() && !m_encoded.empty() && !m_decodeFailed) {
         int w = 0, h = 0;
         std::vector<std::uint8_t> pixels;
-        // It decoded once; the same bytes decode the same way again.
+        // decodeRgba checks the stated size, which is ours.
         if (decodeRgba(m_encoded, m_name, w, h, pixels) && w == m_width && h == m_height) {
             m_pixels = std::move(pixels);
+        } else {
+            m_decodeFailed = true; // logged once; the picture stays without pixels
         }
     }
     return m_pixels;

@@ -27,6 +27,11 @@ public:
     // Decodes a PNG file from memory (the only format the game ships; nothing else is guessed at).
     // Null, logged, when it is no PNG, does not decode or is larger than kMaxPixelSide a side.
     static RefPtr<Texture> createFromEncoded(const std::vector<std::uint8_t>& bytes, std::string name = {});
+    // A picture of a PNG file whose pixels are decoded when first read (getPixels): only the
+    // header is checked now, so a picture that is never drawn costs no decoding (a headless run
+    // draws none). Null, logged, when the header is refused as by createFromEncoded; a body that
+    // then does not decode is logged once and leaves the picture without pixels (drawn as nothing).
+    static RefPtr<Texture> createDeferred(std::vector<std::uint8_t> bytes, std::string name = {});
     // The size a PNG file's header states, without decoding it. False when the bytes do not start
     // as a PNG or the size is 0 or beyond kMaxPixelSide on a side; `why` then says which.
     [[nodiscard]] static bool readPngSize(const std::vector<std::uint8_t>& bytes, int& width, int& height,
@@ -59,6 +64,7 @@ private:
     float m_pixelScale = 1.f;
     mutable std::vector<std::uint8_t> m_pixels;
     std::vector<std::uint8_t> m_encoded; // the file's bytes, when the pixels are a file's
+    mutable bool m_decodeFailed = false;
     std::string m_name;
     std::uint64_t m_id = 0;
     std::uint64_t m_version = 1;

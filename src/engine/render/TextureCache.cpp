@@ -11,12 +11,14 @@ Texture* TextureCache::addImage(const std::string& path) {
     if (Texture* cached = getTextureForKey(path)) {
         return cached;
     }
-    const std::vector<std::uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(path);
+    std::vector<std::uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(path);
     if (bytes.empty()) {
         Log::warning("image not found: %s", path.c_str());
         return nullptr;
     }
-    RefPtr<Texture> texture = Texture::createFromEncoded(bytes, path);
+    // Decoded when first drawn or read: pictures a run shows later, or a headless run never,
+    // cost nothing at load.
+    RefPtr<Texture> texture = Texture::createDeferred(std::move(bytes), path);
     if (!texture) {
         return nullptr;
     }

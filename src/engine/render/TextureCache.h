@@ -16,7 +16,8 @@ class TextureCache : public engine::Singleton<TextureCache> {
     friend class engine::Singleton<TextureCache>;
 
 public:
-    // Null (with one log line) when the file is missing or does not decode.
+    // Null (with one log line) when the file is missing or is no PNG of an accepted size; its
+    // pixels decode when first read (Texture::createDeferred).
     Texture* addImage(const std::string& path);
     // `done` runs on the main thread with the texture, or null on failure.
     void addImageAsync(const std::string& path, std::function<void(Texture*)> done);

@@ -35,17 +35,42 @@ fi
 pids+=($!)
 window=$(timeout 20 xdotool search --sync --name '^TUK$' | head -1)
 [ -n "$window" ] || { echo "no TUK window"; cat "$out/tuk.log"; exit 5; }
-settle() { sleep 1.5; }
+# Whether the screen pixel at X Y shows something (the bars and an empty screen are black).
+lit() {
+  local rgb
+  rgb=$(import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-Fa-f]\{6\}' | head -1)
+  [ -n "$rgb" ] && [ $((16#${rgb:1:2} + 16#${rgb:3:2} + 16#${rgb:5:2})) -gt 30 ]
+}
+# Waits (up to 30 s: a sanitizer build on a busy machine starts slowly) until the screen pixel at
+# X Y is lit (want=1) or dark (want=0), then a little more for the picture to settle.
+wait_for() {
+  for _ in $(seq 100); do
+    if lit "$1" "$2"; then [ "$3" = 1 ] && break; else [ "$3" = 0 ] && break; fi
+    sleep 0.3
+  done
+  sleep 0.5
+}
+# A point inside the fullscreen picture (x 437 to 842) but beside the window tells the two apart.
+# full: it is lit; window: it is dark again and the window's middle is lit.
+settle() {
+  if [ "$1" = full ]; then
+    wait_for 445 360 1
+  else
+    wait_for 445 360 0
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    wait_for $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) 1
+  fi
+}
 shot() {
   import -window root "$out/$1.png"
   eval "$(xdotool getwindowgeometry --shell "$window")"
   echo "geometry $1 $X $Y $WIDTH $HEIGHT"
 }
-settle
+settle window
 shot 0
 for step in 1 2 3; do
   xdotool windowfocus --sync "$window" 2>/dev/null
   xdotool key F11
-  settle
+  if [ "$step" = 2 ]; then settle window; else settle full; fi
   shot "$step"
 done

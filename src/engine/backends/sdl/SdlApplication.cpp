@@ -39,6 +39,15 @@ std::vector<Rect> displayBounds() {
     return displays;
 }
 
+// The bounds of the display the window is on; empty when SDL cannot tell.
+SDL_Rect displayOf(SDL_Window* window) {
+    SDL_Rect bounds{0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &bounds) != 0) {
+        return SDL_Rect{0, 0, 0, 0};
+    }
+    return bounds;
+}
+
 // Portrait 9:16 at about 85 % of the usable screen height.
 void defaultWindowSize(int& w, int& h) {
     SDL_Rect usable{0, 0, 1280, 800};
@@ -155,22 +164,10 @@ struct SdlApplication::Impl {
     void queueTouch(int id, Vec2 windowPoint, int phase) {
         const Vec2 pixel = toPixels(windowPoint.x, windowPoint.y);
         const Vec2 at = director()->convertWindowToDesign(pixel);
-        director()->queueInput([id, at, phase](EventDispatcher& d) {
-            switch (phase) {
-            case 0:
-                d.touchBegan(id, at);
-                break;
-            case 1:
-                d.touchMoved(id, at);
-                break;
-            case 2:
-                d.touchEnded(id, at);
-                break;
-            default:
-                d.touchCancelled(id, at);
-                break;
-            }
-        });
+        static constexpr InputEvent::Kind kinds[] = {
+            InputEvent::Kind::TouchBegan, InputEvent::Kind::TouchMoved, InputEvent::Kind::TouchEnded,
+            InputEvent::Kind::TouchCancelled};
+        director()->queueInput(InputEvent::touch(kinds[phase < 0 || phase > 3 ? 3 : phase], id, at));
     }
 
     bool isInDesignArea(Vec2 windowPoint) {
@@ -181,13 +178,7 @@ struct SdlApplication::Impl {
         if (key == KeyCode::None) {
             return;
         }
-        director()->queueInput([key, pressed](EventDispatcher& d) {
-            if (pressed) {
-                d.keyPressed(key);
-            } else {
-                d.keyReleased(key);
-            }
-        });
+        director()->queueInput(InputEvent::keyEvent(pressed, key));
     }
 
     // Screenshots come from the software renderer at the window's pixel size, so they show
@@ -195,8 +186,8 @@ struct SdlApplication::Impl {
     bool saveScreenshot() {
         int pw = 0, ph = 0;
         SDL_GetRendererOutputSize(renderer, &pw, &ph);
-        const bool ok = !SdlScreenshot::capture(director()->getDrawList(), director()->getDesignSize(), pw,
-                                                ph, options.screenshotPath)
+        const bool ok = !SdlScreenshot::capture(director()->getDrawList(), director()->getDesignSize(), pw, ph,
+                                                options.screenshotPath)
                              .empty();
         if (ok) {
             Log::info("screenshot written to %s", options.screenshotPath.c_str());
@@ -211,10 +202,7 @@ struct SdlApplication::Impl {
             rememberWindowedPlacement();
         }
         const bool managed = hasWindowManager(window);
-        SDL_Rect display{};
-        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &display) != 0) {
-            display = SDL_Rect{0, 0, 0, 0};
-        }
+        const SDL_Rect display = displayOf(window);
         if (SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
             Log::warning("cannot switch fullscreen: %s", SDL_GetError());
             return;
@@ -440,10 +428,7 @@ int SdlApplication::run() {
     }
     s.drawer = std::make_unique<SdlDrawListRenderer>(s.renderer);
     if (s.fullscreen && !hasWindowManager(s.window)) {
-        SDL_Rect display{};
-        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(s.window), 0), &display) == 0) {
-            placeUnmanagedWindow(s.window, display);
-        }
+        placeUnmanagedWindow(s.window, displayOf(s.window));
     }
     s.updateFrameSize();
     if (!s.fullscreen) {
@@ -530,7 +515,9 @@ int SdlApplication::run() {
             SDL_Delay(1);
         }
     }
-    if (s.windowed.width > 0 && !s.windowed.save()) {
+    // A window launched fullscreen and never shown as a window has no place of its own to keep.
+    const bool placed = s.windowed.width > 0 && s.windowed.x != SDL_WINDOWPOS_CENTERED;
+    if (placed && !s.windowed.save()) {
         Log::warning("the window's size and place could not be stored");
     }
     if (!screenshotDone) {

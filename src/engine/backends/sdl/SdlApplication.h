@@ -1,6 +1,9 @@
 #pragma once
 // The desktop backend: a resizable portrait window with an SDL renderer, the fixed-step frame
 // loop, mouse/touch/keyboard/game-controller input and the background/foreground lifecycle.
+// The design area is fitted into the window with bars around it; the window reopens at the size
+// and place it was closed at (WindowPlacement); in the background the loop draws nothing and
+// sleeps until an event comes.
 // The delegate must outlive run().
 
 #include "engine/core/ApplicationDelegate.h"
@@ -13,7 +16,7 @@
 namespace engine {
 
 struct WindowOptions {
-    int width = 0; // 0: fitted to the screen (about 85 % of its height, 9:16)
+    int width = 0; // 0: as when last closed, else fitted to the screen (about 85 % of its height, 9:16)
     int height = 0;
     bool fullscreen = false;
     bool vsync = true;

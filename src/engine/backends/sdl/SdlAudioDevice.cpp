@@ -67,6 +67,9 @@ bool SdlAudioDevice::open(std::string& error) {
     m_channelInstance.assign(static_cast<std::size_t>(Mix_AllocateChannels(kInitialChannels)), -1);
     g_openDevice.store(this);
     Mix_ChannelFinished(&SdlAudioDevice::onChannelFinished);
+    m_streamOwner.store(-1);
+    m_streamFinished.store(-1);
+    Mix_HookMusicFinished(&SdlAudioDevice::onMusicFinished);
     m_open = true;
     return true;
 }
@@ -79,13 +82,19 @@ void SdlAudioDevice::close() {
         owner.store(-1);
     }
     Mix_HaltChannel(-1);
+    endStream();
     // Takes the mixer's lock: once it returns no hook call is running or can start.
     Mix_ChannelFinished(nullptr);
+    Mix_HookMusicFinished(nullptr);
     g_openDevice.store(nullptr);
     for (auto& entry : m_chunks) {
         Mix_FreeChunk(entry.second);
     }
     m_chunks.clear();
+    for (auto& entry : m_streams) {
+        Mix_FreeMusic(entry.second.music);
+    }
+    m_streams.clear();
     m_channelInstance.clear();
     m_instanceChannel.clear();
     Mix_CloseAudio();
@@ -105,6 +114,27 @@ void SdlAudioDevice::onChannelFinished(int channel) {
     }
 }
 
+void SdlAudioDevice::onMusicFinished() {
+    SdlAudioDevice* device = g_openDevice.load(std::memory_order_acquire);
+    if (!device) {
+        return;
+    }
+    const int id = device->m_streamOwner.load(std::memory_order_acquire);
+    if (id >= 0) {
+        device->m_streamFinished.store(id, std::memory_order_release);
+    }
+}
+
+void SdlAudioDevice::endStream() {
+    // Clearing the owner first makes the hook that the halt fires report nothing.
+    m_streamOwner.store(-1, std::memory_order_release);
+    if (m_streamInstance >= 0) {
+        Mix_HaltMusic();
+    }
+    m_streamFinished.store(-1, std::memory_order_release);
+    m_streamInstance = -1;
+}
+
 bool SdlAudioDevice::load(const std::string& file, const std::vector<std::uint8_t>& bytes) {
     if (!m_open || bytes.empty()) {
         return false;
@@ -112,6 +142,22 @@ bool SdlAudioDevice::load(const std::string& file, const std::vector<std::uint8_
     if (isLoaded(file)) {
         return true;
     }
+    if (bytes.size() > kStreamFromBytes) {
+        // The stream reads the bytes as it plays: they live in the map entry, which does not move.
+        Stream& stream = m_streams[file];
+        stream.bytes = bytes;
+        SDL_RWops* rw = SDL_RWFromConstMem(stream.bytes.data(), static_cast<int>(stream.bytes.size()));
+        stream.music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+        if (stream.music) {
+            return true;
+        }
+        m_streams.erase(file);
+        Log::debug("SDL_mixer cannot stream \"%s\" (%s); decoding it whole", file.c_str(), Mix_GetError());
+    }
+    return decodeWhole(file, bytes);
+}
+
+bool SdlAudioDevice::decodeWhole(const std::string& file, const std::vector<std::uint8_t>& bytes) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     // The stream is closed here rather than by the loader, which leaks it when no decoder
     // recognises the data.
@@ -128,10 +174,13 @@ bool SdlAudioDevice::load(const std::string& file, const std::vector<std::uint8_
 }
 
 bool SdlAudioDevice::isLoaded(const std::string& file) const {
-    return m_chunks.count(file) != 0;
+    return m_chunks.count(file) != 0 || m_streams.count(file) != 0;
 }
 
 double SdlAudioDevice::getDuration(const std::string& file) const {
+    if (auto stream = m_streams.find(file); stream != m_streams.end()) {
+        return Mix_MusicDuration(stream->second.music);
+    }
     auto it = m_chunks.find(file);
     if (it == m_chunks.end() || m_bytesPerFrame <= 0 || m_frequency <= 0) {
         return -1.0;
@@ -168,6 +217,31 @@ int SdlAudioDevice::getChannel(int id) const {
 }
 
 bool SdlAudioDevice::start(int id, const std::string& file, bool loop, float volume) {
+    if (!m_open) {
+        return false;
+    }
+    if (auto stream = m_streams.find(file); stream != m_streams.end()) {
+        if (m_streamInstance < 0) {
+            m_streamFinished.store(-1, std::memory_order_release);
+            m_streamOwner.store(id, std::memory_order_release);
+            Mix_VolumeMusic(toMixerVolume(volume));
+            if (Mix_PlayMusic(stream->second.music, loop ? -1 : 0) == 0) {
+                m_streamInstance = id;
+                return true;
+            }
+            m_streamOwner.store(-1, std::memory_order_release);
+            Log::debug("SDL_mixer cannot play \"%s\": %s", file.c_str(), Mix_GetError());
+            return false;
+        }
+        // The stream is taken: this instance plays from a whole decode, on a channel.
+        if (m_chunks.count(file) == 0 && !decodeWhole(file, stream->second.bytes)) {
+            return false;
+        }
+    }
+    return startOnChannel(id, file, loop, volume);
+}
+
+bool SdlAudioDevice::startOnChannel(int id, const std::string& file, bool loop, float volume) {
     auto chunk = m_chunks.find(file);
     if (!m_open || chunk == m_chunks.end()) {
         return false;
@@ -191,18 +265,30 @@ bool SdlAudioDevice::start(int id, const std::string& file, bool loop, float vol
 }
 
 void SdlAudioDevice::pause(int id) {
+    if (id >= 0 && id == m_streamInstance) {
+        Mix_PauseMusic();
+        return;
+    }
     if (const int channel = getChannel(id); channel >= 0) {
         Mix_Pause(channel);
     }
 }
 
 void SdlAudioDevice::resume(int id) {
+    if (id >= 0 && id == m_streamInstance) {
+        Mix_ResumeMusic();
+        return;
+    }
     if (const int channel = getChannel(id); channel >= 0) {
         Mix_Resume(channel);
     }
 }
 
 void SdlAudioDevice::stop(int id) {
+    if (id >= 0 && id == m_streamInstance) {
+        endStream();
+        return;
+    }
     const int channel = getChannel(id);
     if (channel < 0) {
         return;
@@ -215,6 +301,10 @@ void SdlAudioDevice::stop(int id) {
 }
 
 void SdlAudioDevice::setVolume(int id, float volume) {
+    if (id >= 0 && id == m_streamInstance) {
+        Mix_VolumeMusic(toMixerVolume(volume));
+        return;
+    }
     if (const int channel = getChannel(id); channel >= 0) {
         Mix_Volume(channel, toMixerVolume(volume));
     }
@@ -230,6 +320,12 @@ void SdlAudioDevice::collectFinished(std::vector<int>& finished) {
             releaseChannel(channel);
             finished.push_back(id);
         }
+    }
+    const int streamed = m_streamFinished.exchange(-1, std::memory_order_acq_rel);
+    if (streamed >= 0 && streamed == m_streamInstance) {
+        m_streamOwner.store(-1, std::memory_order_release);
+        m_streamInstance = -1;
+        finished.push_back(streamed);
     }
     std::sort(finished.begin() + static_cast<std::ptrdiff_t>(before), finished.end());
 }

@@ -1,6 +1,9 @@
 #pragma once
 // The desktop sound output: SDL_mixer with every instance on a mixer channel of its own (more
-// channels are allocated as sounds pile up), decoded chunks cached by file name. SDL_mixer tells
+// channels are allocated as sounds pile up), decoded chunks cached by file name. A long file
+// (background music) is not decoded whole: it streams through SDL_mixer's one music stream from
+// its bytes kept in memory; a second instance that starts while the stream is taken is decoded
+// whole then and plays on a channel like an effect. SDL_mixer tells
 // of a channel that ran out on its audio thread; that report only lands in a per-channel slot,
 // and the engine picks it up on the main thread in its frame update.
 //
@@ -13,8 +16,10 @@
 #include <array>
 #include <atomic>
 #include <unordered_map>
+#include <vector>
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
 
@@ -46,7 +51,13 @@ public:
     void advance(float dt) override;
     void collectFinished(std::vector<int>& finished) override;
 
+    // Files larger than this stream instead of being decoded whole.
+    static constexpr std::size_t kStreamFromBytes = 128 * 1024;
+
     bool isOpen() const { return m_open; }
+    // True for a loaded file that streams; the instance on the stream, or -1.
+    bool isStreamed(const std::string& file) const { return m_streams.count(file) != 0; }
+    int getStreamingInstance() const { return m_streamInstance; }
     // Mixer channels allocated so far, and the channel of a live instance (-1 when none).
     int getChannelCount() const { return static_cast<int>(m_channelInstance.size()); }
     int getChannel(int id) const;
@@ -54,6 +65,10 @@ public:
 private:
     // Runs on SDL_mixer's audio thread (or inside a halt on the main thread).
     static void onChannelFinished(int channel);
+    static void onMusicFinished();
+    bool decodeWhole(const std::string& file, const std::vector<std::uint8_t>& bytes);
+    bool startOnChannel(int id, const std::string& file, bool loop, float volume);
+    void endStream();
     int acquireChannel();
     void releaseChannel(int channel);
 
@@ -61,6 +76,16 @@ private:
     int m_frequency = 0;
     int m_bytesPerFrame = 0;
     std::unordered_map<std::string, Mix_Chunk*> m_chunks;
+    // A streamed file: its bytes (the stream reads them as it plays) and SDL_mixer's music.
+    struct Stream {
+        std::vector<std::uint8_t> bytes;
+        Mix_Music* music = nullptr;
+    };
+    std::unordered_map<std::string, Stream> m_streams;
+    int m_streamInstance = -1; // main thread's view
+    // Shared with the audio thread, as the channels' m_owner and m_finished are.
+    std::atomic<int> m_streamOwner{-1};
+    std::atomic<int> m_streamFinished{-1};
     std::vector<int> m_channelInstance; // main thread's view: the id on each channel, or -1
     std::unordered_map<int, int> m_instanceChannel;
     // Shared with the audio thread: the id a channel plays (so a halt we asked for reports

@@ -74,6 +74,9 @@ bool SdlDrawListRenderer::upload(Upload& slot, const Texture& source,
                                  const std::vector<std::uint8_t>& pixels) {
     const int w = source.getPixelsWide();
     const int h = source.getPixelsHigh();
+    if (pixels.size() != static_cast<std::size_t>(w) * h * 4) {
+        return false; // a picture whose file did not decode (the texture logged it)
+    }
     if (slot.texture && (slot.width != w || slot.height != h)) {
         SDL_DestroyTexture(slot.texture);
         slot.texture = nullptr;
