@@ -6,8 +6,8 @@
 #include "engine/core/Director.h"
 #include "framework/Effect.h"
 #include "framework/ZFNodeUtils.h"
-#include "popups/PopupPictures.h"
 #include "player/CharacterManager.h"
+#include "popups/PopupPictures.h"
 
 #include <string>
 

@@ -3,8 +3,8 @@
 #include "engine/actions/Actions.h"
 #include "engine/nodes/Label.h"
 #include "framework/ZFNodeUtils.h"
-#include "popups/PopupPictures.h"
 #include "player/CharacterManager.h"
+#include "popups/PopupPictures.h"
 
 #include <algorithm>
 

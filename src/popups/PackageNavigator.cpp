@@ -2,8 +2,8 @@
 
 #include "engine/base/Log.h"
 #include "framework/ZFNodeUtils.h"
-#include "popups/PopupPictures.h"
 #include "player/CharacterManager.h"
+#include "popups/PopupPictures.h"
 
 using engine::RefPtr;
 using engine::Vec2;

@@ -11,11 +11,11 @@
 #include "framework/ZFAudioEngine.h"
 #include "framework/ZFDirector.h"
 #include "framework/ZFNodeUtils.h"
-#include "popups/PopupPictures.h"
 #include "plugins/AdsHelper.h"
 #include "plugins/Analytics.h"
 #include "popups/CommonLoadingBar.h"
 #include "popups/PopupAssets.h"
+#include "popups/PopupPictures.h"
 
 #include <algorithm>
 #include <climits>
