@@ -14,7 +14,6 @@
 #include "player/User.h"
 #include "plugins/Analytics.h"
 #include "popups/BasePopup.h"
-#include "popups/ExitAlertPopup.h"
 #include "screen/GameView.h"
 #include "screen/TUKButtonLayer.h"
 
@@ -187,16 +186,6 @@ bool GameScene::onBackKeyReleased() {
     if (SceneManager::getInstance()->onBackKeyReleased()) {
         return false;
     }
-    if (m_gameManager->isGameOver() && PopupManager::getPopupCount() == 0 &&
-        !engine::Director::getInstance()->isAnimationStopped()) {
-        // What the game-over popup's own back key does, until that popup is there: the exit riddle.
-        zanfir::ZFAudioEngine::getInstance()->playEffect(kBackKeySound);
-        if (engine::RefPtr<ExitAlertPopup> riddle = ExitAlertPopup::create()) {
-            riddle->setOnExitAppListener([] { engine::Director::getInstance()->end(); });
-            addChild(riddle, ExitAlertPopup::kZOrder);
-        }
-        return true;
-    }
     if (m_gameManager->isPreGameOver() || m_gameManager->isGameOver()) {
         return false;
     }
@@ -205,7 +194,7 @@ bool GameScene::onBackKeyReleased() {
     }
     zanfir::ZFAudioEngine::getInstance()->playEffect(kBackKeySound);
     if (m_gameManager->isGamePaused() && !getChildByTag(kPausePopupTag)) {
-        m_gameManager->onGameResume(false);
+        // Paused while the scene faded in: the pause popup opens as the run starts.
         return true;
     }
     showPausePopup();
@@ -218,11 +207,7 @@ bool GameScene::onClickTopMenu(TopMenu::Tag tag) {
     case TopMenu::CLOSE:
         return RunPopups::resumeFromTopMenu();
     case TopMenu::PAUSE:
-        if (m_gameManager->isGamePaused() && !getChildByTag(kPausePopupTag)) {
-            m_gameManager->onGameResume(false);
-        } else {
-            showPausePopup();
-        }
+        showPausePopup();
         return true;
     default:
         return false;

@@ -7,13 +7,10 @@
 // Keys: the sign keys press the sign buttons as fingers do, Space and Enter press START once
 // the run is over, Escape and Backspace are the back key (pause), never a quit.
 //
-// The popups of the end of a run come with their own classes; until a kind is there its step
-// goes straight on: without a pause popup the back key and the pause button resume a paused
-// run; without a continue popup the run ends as if its countdown ran out; without a new-record
-// popup the game-over step follows at once; without a game-over popup only the menus open and
-// the back key asks the exit riddle, as that popup's back key does.
+// The popups of a run (pause, continue, game over, new record) are opened through RunPopups.
 //
-// Going to the background while the scene still fades in pauses the run as soon as it starts.
+// Going to the background while the scene still fades in pauses the run as soon as it starts
+// (its pause popup opens then).
 //
 // The scene is the game manager's first listener (the view and its parts follow); the view
 // belongs to the scene manager, the scene keeps a plain pointer to it.

@@ -62,9 +62,9 @@ void ResourceHelper::preload() {
     for (const char* skeleton : kTwoPageSkeletons) {
         textures->addImageAsync(replaceSuffix(skeleton, ".json", "2.png"), {});
     }
-    // The fever blocks appear all at once when the fever starts.
+    // The fever blocks appear all at once when the fever starts: decoded off the main thread.
     for (bool flag : {false, true}) {
-        (void)textures->addImage(TUKBlock::getBlockImageFile(ROCK_N_ROLL, flag));
+        textures->addImageAsync(TUKBlock::getBlockImageFile(ROCK_N_ROLL, flag), {});
     }
     CharacterManager* characters = CharacterManager::getInstance();
     std::vector<Character> idle{characters->getSelectedCharacter()};

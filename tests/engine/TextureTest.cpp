@@ -41,6 +41,12 @@ TEST(TextureTest, OnlyPngPicturesWithinTheBoundDecode) {
 
     std::vector<std::uint8_t> signatureOnly = encoded(1, 1, Format::Png);
     signatureOnly.resize(8);
+    // The last chunk (IEND) cut off, and a chunk claiming more bytes than the file holds: the
+    // decoder looped for ever on the second.
+    std::vector<std::uint8_t> cut = encoded(2, 2, Format::Png);
+    cut.resize(cut.size() - 12);
+    std::vector<std::uint8_t> overlong = encoded(2, 2, Format::Png);
+    overlong[33] = 0x7F; // the chunk after IHDR
     std::vector<std::uint8_t> xcf(70, 0);
     const std::string xcfMagic = "gimp xcf file";
     std::copy(xcfMagic.begin(), xcfMagic.end(), xcf.begin());
@@ -54,6 +60,8 @@ TEST(TextureTest, OnlyPngPicturesWithinTheBoundDecode) {
         {"too high", encoded(1, Texture::kMaxPixelSide + 1, Format::Png)},
         {"nothing", {}},
         {"a signature only", signatureOnly},
+        {"no last chunk", cut},
+        {"a chunk past the end", overlong},
     };
     for (const auto& r : refused) {
         engine::LogCapture log;

@@ -1,5 +1,7 @@
 #include "engine/core/Director.h"
 
+#include <mutex>
+
 #include "engine/base/Log.h"
 #include "engine/scene/Transition.h"
 
@@ -8,13 +10,31 @@
 namespace engine {
 namespace {
 Director* g_director = nullptr;
+// Guards g_director against workers posting while it goes, and holds what they post meanwhile.
+std::mutex g_postMutex;
+std::vector<std::function<void()>> g_orphanPosts;
 } // namespace
 
 Director* Director::getInstance() {
     if (!g_director) {
-        g_director = new Director();
+        std::vector<std::function<void()>> orphans;
+        {
+            std::lock_guard<std::mutex> lock(g_postMutex);
+            g_director = new Director();
+            orphans.swap(g_orphanPosts);
+        }
+        // Their captures are released here, on the main thread.
     }
     return g_director;
+}
+
+void Director::postToMainThread(std::function<void()> fn) {
+    std::lock_guard<std::mutex> lock(g_postMutex);
+    if (g_director) {
+        g_director->m_scheduler.performInMainThread(std::move(fn));
+    } else {
+        g_orphanPosts.push_back(std::move(fn));
+    }
 }
 
 Director* Director::getInstanceIfExists() {
@@ -28,7 +48,10 @@ void Director::destroyInstance() {
     g_director->endScenes();
     // Nodes still alive elsewhere must not reach back into a director being deleted.
     Director* d = g_director;
-    g_director = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(g_postMutex);
+        g_director = nullptr;
+    }
     delete d;
 }
 

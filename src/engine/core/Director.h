@@ -31,6 +31,10 @@ public:
     static Director* getInstanceIfExists();
     // Ends the scenes and deletes the director; the next getInstance() starts afresh.
     static void destroyInstance();
+    // Any thread: `fn` runs on the main thread at the start of the next frame of the director
+    // that exists then. With no director it is kept, and dropped on the main thread when the
+    // next director is made, so a worker that outlives a director never reaches a deleted one.
+    static void postToMainThread(std::function<void()> fn);
 
     Scheduler* getScheduler() { return &m_scheduler; }
     ActionManager* getActionManager() { return &m_actionManager; }

@@ -75,13 +75,37 @@ void Texture::updateRegion(int x, int y, int wide, int high, const std::uint8_t*
 
 namespace {
 
+// True when every chunk after the signature lies inside the bytes and the last one is IEND.
+// SDL_image's reader ignores a short read, so a chunk claiming more bytes than the file holds had
+// the decoder loop for ever over stale bytes (a 1 kB file, one warning line after another).
+bool chunksFit(const std::vector<std::uint8_t>& bytes, std::string& why) {
+    constexpr std::size_t kSignatureSize = 8;
+    constexpr std::size_t kChunkOverhead = 12; // length, type, checksum
+    std::size_t at = kSignatureSize;
+    while (bytes.size() - at >= kChunkOverhead) {
+        const std::uint32_t length = std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
+                                     std::uint32_t{bytes[at + 2]} << 8 | std::uint32_t{bytes[at + 3]};
+        if (length > bytes.size() - at - kChunkOverhead) {
+            why = "a chunk runs past the end of the file";
+            return false;
+        }
+        const bool last = std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0;
+        at += kChunkOverhead + length;
+        if (last) {
+            return true;
+        }
+    }
+    why = "the file ends before its last chunk";
+    return false;
+}
+
 // RGBA pixels of an encoded PNG; false (logged with `name`) when it is no PNG, does not decode
 // or its pixels are not the size its header states.
 bool decodeRgba(const std::vector<std::uint8_t>& bytes, const std::string& name, int& width, int& height,
                 std::vector<std::uint8_t>& pixels) {
     int statedWide = 0, statedHigh = 0;
     std::string why;
-    if (!Texture::readPngSize(bytes, statedWide, statedHigh, why)) {
+    if (!Texture::readPngSize(bytes, statedWide, statedHigh, why) || !chunksFit(bytes, why)) {
         Log::warning("cannot decode image %s: %s", name.c_str(), why.c_str());
         return false;
     }
@@ -143,6 +167,18 @@ RefPtr<Texture> Texture::createFromEncoded(const std::vector<std::uint8_t>& byte
     return texture;
 }
 
+bool Texture::decodePng(const std::vector<std::uint8_t>& bytes, const std::string& name, int& width,
+                        int& height, std::vector<std::uint8_t>& pixels) {
+    return decodeRgba(bytes, name, width, height, pixels);
+}
+
+void Texture::adoptDecodedPixels(std::vector<std::uint8_t> pixels) {
+    if (m_pixels.empty() && !m_encoded.empty() &&
+        pixels.size() == static_cast<std::size_t>(m_width) * m_height * 4) {
+        m_pixels = std::move(pixels);
+    }
+}
+
 RefPtr<Texture> Texture::createDeferred(std::vector<std::uint8_t> bytes, std::string name) {
     int w = 0, h = 0;
     std::string why;
@@ -165,6 +201,7 @@ const std::vector<std::uint8_t>& Texture::getPixels() const {
         // decodeRgba checks the stated size, which is ours.
         if (decodeRgba(m_encoded, m_name, w, h, pixels) && w == m_width && h == m_height) {
             m_pixels = std::move(pixels);
+            m_decodedHere = true;
         } else {
             m_decodeFailed = true; // logged once; the picture stays without pixels
         }

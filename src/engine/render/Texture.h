@@ -32,6 +32,10 @@ public:
     // draws none). Null, logged, when the header is refused as by createFromEncoded; a body that
     // then does not decode is logged once and leaves the picture without pixels (drawn as nothing).
     static RefPtr<Texture> createDeferred(std::vector<std::uint8_t> bytes, std::string name = {});
+    // Decodes a PNG as createFromEncoded does, into RGBA pixels; any thread. False, logged with
+    // `name`, when it does not.
+    [[nodiscard]] static bool decodePng(const std::vector<std::uint8_t>& bytes, const std::string& name,
+                                        int& width, int& height, std::vector<std::uint8_t>& pixels);
     // The size a PNG file's header states, without decoding it. False when the bytes do not start
     // as a PNG or the size is 0 or beyond kMaxPixelSide on a side; `why` then says which.
     [[nodiscard]] static bool readPngSize(const std::vector<std::uint8_t>& bytes, int& width, int& height,
@@ -46,6 +50,10 @@ public:
     // Frees the decoded pixels of a picture read from a file (nothing for any other picture).
     void releasePixels();
     bool hasDecodedPixels() const { return !m_pixels.empty(); }
+    // The file's bytes of a deferred picture (empty for made pixels), and the pixels decoded from
+    // them elsewhere (a worker thread), taken when the picture has none yet and they fit.
+    const std::vector<std::uint8_t>& getEncodedBytes() const { return m_encoded; }
+    void adoptDecodedPixels(std::vector<std::uint8_t> pixels);
     const std::string& getName() const { return m_name; }
 
     // A process-unique id and a version that changes when the pixels change.
@@ -65,6 +73,7 @@ private:
     mutable std::vector<std::uint8_t> m_pixels;
     std::vector<std::uint8_t> m_encoded; // the file's bytes, when the pixels are a file's
     mutable bool m_decodeFailed = false;
+    mutable bool m_decodedHere = false; // getPixels decoded them once: a late worker's are not needed
     std::string m_name;
     std::uint64_t m_id = 0;
     std::uint64_t m_version = 1;

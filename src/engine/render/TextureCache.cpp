@@ -27,9 +27,32 @@ Texture* TextureCache::addImage(const std::string& path) {
 }
 
 void TextureCache::addImageAsync(const std::string& path, std::function<void(Texture*)> done) {
+    (void)Director::getInstance(); // the director whose next frames deliver the result
+    if (Texture* cached = getTextureForKey(path);
+        cached && !cached->hasDecodedPixels() && !cached->getEncodedBytes().empty()) {
+        // Loaded but not decoded yet: decode a copy of its bytes here, hand the pixels over on
+        // the main thread.
+        RefPtr<Texture> keep(cached);
+        std::thread([path, bytes = cached->getEncodedBytes(), keep = std::move(keep),
+                     done = std::move(done)]() mutable {
+            int w = 0, h = 0;
+            std::vector<std::uint8_t> pixels;
+            if (!Texture::decodePng(bytes, path, w, h, pixels)) {
+                pixels.clear();
+            }
+            Director::postToMainThread(
+                [keep = std::move(keep), pixels = std::move(pixels), done = std::move(done)]() mutable {
+                    keep->adoptDecodedPixels(std::move(pixels));
+                    if (done) {
+                        done(keep.get());
+                    }
+                });
+        }).detach();
+        return;
+    }
     if (Texture* cached = getTextureForKey(path)) {
         RefPtr<Texture> keep(cached);
-        Director::getInstance()->getScheduler()->performInMainThread([keep, done] {
+        Director::postToMainThread([keep, done] {
             if (done) {
                 done(keep.get());
             }
@@ -37,14 +60,13 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Tex
         return;
     }
     const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
-    Scheduler* scheduler = Director::getInstance()->getScheduler();
-    std::thread([scheduler, path, fullPath, done = std::move(done)]() mutable {
+    std::thread([path, fullPath, done = std::move(done)]() mutable {
         // Decoding runs on this thread; only the finished texture crosses to the main thread.
         RefPtr<Texture> decoded;
         if (!fullPath.empty()) {
             decoded = Texture::createFromEncoded(FileUtils::getInstance()->getDataFromFile(fullPath), path);
         }
-        scheduler->performInMainThread([path, decoded = std::move(decoded), done = std::move(done)] {
+        Director::postToMainThread([path, decoded = std::move(decoded), done = std::move(done)] {
             Texture* result = nullptr;
             if (decoded) {
                 auto* cache = TextureCache::getInstance();

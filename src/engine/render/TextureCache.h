@@ -19,7 +19,9 @@ public:
     // Null (with one log line) when the file is missing or is no PNG of an accepted size; its
     // pixels decode when first read (Texture::createDeferred).
     Texture* addImage(const std::string& path);
-    // `done` runs on the main thread with the texture, or null on failure.
+    // `done` runs on the main thread with the texture, or null on failure. A picture loaded
+    // already but not decoded yet is decoded on the worker thread too (a warm-up that asks for
+    // what a run shows later).
     void addImageAsync(const std::string& path, std::function<void(Texture*)> done);
     Texture* getTextureForKey(const std::string& path) const;
     void removeTextureForKey(const std::string& path);

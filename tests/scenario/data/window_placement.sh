@@ -25,7 +25,13 @@ unset SDL_VIDEODRIVER
 launch() {
   "$tuk" --data-dir "$out/data" "$@" >>"$out/tuk.log" 2>&1 &
   tuk_pid=$!
-  window=$(timeout 20 xdotool search --sync --name '^TUK$' | head -1)
+  # Polled: xdotool's own --sync wait can fail with BadWindow while a window manager reparents.
+  window=
+  for _ in $(seq 150); do
+    window=$(xdotool search --name '^TUK$' 2>/dev/null | head -1)
+    [ -n "$window" ] && break
+    sleep 0.2
+  done
   [ -n "$window" ] || { echo "no TUK window"; cat "$out/tuk.log"; exit 5; }
   sleep 1
 }
