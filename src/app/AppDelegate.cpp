@@ -17,6 +17,7 @@
 #include "framework/ZFDirector.h"
 #include "framework/ZFSecurity.h"
 #include "player/CharacterManager.h"
+#include "player/GiftManager.h"
 #include "player/PatchManager.h"
 #include "player/RankingManager.h"
 #include "player/User.h"
@@ -58,6 +59,8 @@ AppDelegate::~AppDelegate() {
 
 void AppDelegate::destroySingletons(bool keepEngineCaches) {
     engine::Director::destroyInstance();
+    // After the scenes (their listeners leave it), before the popups and ads it listens to.
+    GiftManager::destroyInstance();
     // After the scenes, whose popups unregister on their way out.
     PopupManager::destroyInstance();
     // The plugins after the scenes, whose nodes may still remove their ad listeners on the way out.
@@ -105,7 +108,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     PatchManager* patches = PatchManager::getInstance();
     patches->setAssetKey(g_assetKey);
     patches->init();
-    // The gifts join the launch with their manager.
+    GiftManager::getInstance()->init();
     RankingManager::init();
     RunRecords::installWithPlugins(GameManager::getInstance());
     RunPopups::registerFactories();

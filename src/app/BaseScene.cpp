@@ -1,6 +1,7 @@
 #include "app/BaseScene.h"
 
 #include "app/CommonMenu.h"
+#include "app/PopupManager.h"
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/ui/Widget.h"
@@ -69,6 +70,9 @@ bool BaseScene::pressMainButton(bool queued) {
 }
 
 bool BaseScene::onKeyPressed(engine::KeyCode key) {
+    if (const BasePopup* front = PopupManager::getFrontPopup(); front && front->takesMainKeys()) {
+        return false;
+    }
     if (key == engine::KeyCode::Space || key == engine::KeyCode::Enter) {
         return pressMainButton();
     }

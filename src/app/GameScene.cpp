@@ -10,6 +10,7 @@
 #include "framework/ZFDirector.h"
 #include "framework/ZFNodeUtils.h"
 #include "player/CharacterManager.h"
+#include "player/GiftManager.h"
 #include "player/User.h"
 #include "plugins/Analytics.h"
 #include "popups/BasePopup.h"
@@ -55,8 +56,13 @@ void GameScene::initCommonMenu() {
 }
 
 void GameScene::initGiftListener() {
-    // A gift rewarded on the game-over screen restarts the run with it; the gift boxes come with
-    // the gift manager.
+    // A gift rewarded on the game-over screen starts the next run with it.
+    engine::RefPtr<GiftListener> listener = GiftListener::create(this);
+    listener->onGiftRewarded = [this](GiftRewardItem item) {
+        m_gameManager->onExitGame();
+        (void)SceneManager::getInstance()->replaceGameScene(item);
+    };
+    GiftManager::getInstance()->addListener(listener.get());
 }
 
 void GameScene::onEnter() {
@@ -90,6 +96,9 @@ void GameScene::onExit() {
     }
     if (PopupManager* popups = PopupManager::getInstanceIfExists()) {
         popups->removeListener(this);
+    }
+    if (GiftManager* gifts = GiftManager::getInstanceIfExists()) {
+        gifts->removeListener(this);
     }
     stopListening();
     BaseScene::onExit();
@@ -152,7 +161,8 @@ void GameScene::runContinueCurtain() {
 }
 
 void GameScene::showGameOverPopup(PopupManager::Callback callback) {
-    // Gift boxes over the result come with the gift manager.
+    GiftManager::setEnabled(GiftType::BOOST, true);
+    GiftManager::setCheckEnabled(true);
     if (CommonMenu* menu = getCommonMenu()) {
         menu->getTopMenu()->setRightMenu(TopMenu::SETTING, 0.f);
         menu->openMenu();

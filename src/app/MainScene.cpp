@@ -10,6 +10,7 @@
 #include "framework/ZFDirector.h"
 #include "framework/ZFNodeUtils.h"
 #include "player/CharacterManager.h"
+#include "player/GiftManager.h"
 #include "plugins/Analytics.h"
 #include "plugins/ConsentForm.h"
 #include "plugins/ConsentManager.h"
@@ -56,8 +57,12 @@ void MainScene::initBg() {
 }
 
 void MainScene::initGiftListener() {
-    // The gift boxes of the title screen start a run with their reward; they come with the
-    // gift manager.
+    // A gift rewarded on the title screen starts a run with it.
+    engine::RefPtr<GiftListener> listener = GiftListener::create(this);
+    listener->onGiftRewarded = [](GiftRewardItem item) {
+        (void)SceneManager::getInstance()->replaceGameScene(item);
+    };
+    GiftManager::getInstance()->addListener(listener.get());
 }
 
 void MainScene::onEnter() {
@@ -74,6 +79,8 @@ void MainScene::onEnter() {
 
 void MainScene::onEnterTransitionDidFinish() {
     BaseScene::onEnterTransitionDidFinish();
+    GiftManager::setEnabled(GiftType::BOOST, true);
+    GiftManager::setCheckEnabled(true);
     if (!zanfir::ConsentManager::isPrivacyPolicyChecked()) {
         zanfir::ZFDirector::getInstance()->setScreenTouchLocked(false);
         engine::RefPtr<zanfir::ConsentForm> form = zanfir::ConsentForm::create();
@@ -102,6 +109,9 @@ void MainScene::onExit() {
     }
     if (CharacterManager* characters = CharacterManager::getInstanceIfExists()) {
         characters->removeListener(this);
+    }
+    if (GiftManager* gifts = GiftManager::getInstanceIfExists()) {
+        gifts->removeListener(this);
     }
     BaseScene::onExit();
 }

@@ -6,10 +6,12 @@
 #include "player/RankingManager.h"
 #include "popups/ContinuePopup.h"
 #include "popups/GameOverPopup.h"
+#include "popups/GetCharacterPopup.h"
 #include "popups/NewRecordPopup.h"
 #include "popups/PausePopup.h"
 #include "popups/RankingPopup.h"
 #include "popups/SettingPopup.h"
+#include "popups/ShopPopup.h"
 #include "rules/GameManager.h"
 
 namespace {
@@ -37,6 +39,8 @@ void RunPopups::registerFactories() {
         return popup;
     });
     RankingPopup::registerFactory();
+    ShopPopup::registerFactory();
+    GetCharacterPopup::registerFactory();
 }
 
 void RunPopups::showPause(GameScene* scene) {

@@ -13,7 +13,7 @@ class GameScene;
 
 class RunPopups {
 public:
-    // Lets the popup manager make the SETTING and RANKING kinds.
+    // Lets the popup manager make the SETTING, RANKING and SHOP kinds and the get-character popups.
     static void registerFactories();
 
     static void showPause(GameScene* scene);

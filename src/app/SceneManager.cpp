@@ -8,6 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Transition.h"
 #include "framework/ZFDirector.h"
+#include "player/GiftManager.h"
 #include "screen/GameView.h"
 
 SceneManager::SceneManager() = default;
@@ -86,6 +87,9 @@ bool SceneManager::replace(SceneType type, const SceneFactory& factory) {
     }
     m_scene = scene.get();
     createGameView();
+    // No gift flies across a switch; the new scene enables it when it is ready.
+    GiftManager::setEnabled(false);
+    GiftManager::removeAllGiftBox();
 
     engine::Director* director = engine::Director::getInstance();
     const bool first = !director->getRunningScene() && !director->getNextScene();

@@ -186,9 +186,13 @@ bool CharacterManager::init(const std::string& text) {
 }
 
 Package CharacterManager::getPackage(int index) const {
-    assert(index >= 0 && static_cast<std::size_t>(index) < m_packages.size() && "package index out of range");
     if (index < 0 || static_cast<std::size_t>(index) >= m_packages.size()) {
-        return {};
+        // A caller with an index from a larger catalogue (the shop opens on the second page).
+        if (m_packages.empty()) {
+            return {};
+        }
+        engine::Log::warning("no package at index %d of %zu: using the first", index, m_packages.size());
+        return m_packages.front();
     }
     return m_packages[static_cast<std::size_t>(index)];
 }

@@ -41,7 +41,8 @@ public:
     // whatever an earlier init() loaded.
     [[nodiscard]] bool init(const std::string& text);
 
-    // The index must be below the package count (else an empty Package).
+    // The package at that index; for an index outside the catalogue the first package (logged
+    // once per call), or an empty Package when there is none.
     Package getPackage(int index) const;
     // The first package with that id, or an empty Package.
     Package getPackage(const std::string& packId) const;

@@ -51,6 +51,9 @@ public:
     virtual void runSlideInAction(OnFinished onFinished, float duration);
     virtual void runSlideOutAction(OnFinished onFinished, float duration);
     virtual PopupType getType() const { return m_type; }
+    // True for a popup that answers Space/Enter itself while it is in front (the scene's main
+    // button then stays unpressed).
+    virtual bool takesMainKeys() const { return false; }
     virtual OnPopupEventListener getOnPopupEventListener() const { return m_onPopupEventListener; }
     virtual void setOnPopupEventListener(OnPopupEventListener listener) {
         m_onPopupEventListener = std::move(listener);

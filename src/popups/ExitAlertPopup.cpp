@@ -24,9 +24,6 @@ constexpr float kChoiceOffsetX = 128.f;
 constexpr float kChoiceOffsetY = -172.f;
 constexpr float kPulseScale = 1.1f;
 constexpr float kPulseHalfPeriod = 0.5f;
-// Under the panel, which holds the buttons.
-constexpr int kOutsideCatcherZOrder = -2;
-constexpr int kPanelCatcherZOrder = -1;
 
 const char* iconPicture(TUKType type) {
     switch (type) {
@@ -120,19 +117,7 @@ void ExitAlertPopup::initContentView() {
 
 void ExitAlertPopup::onEnterActionFinished() {
     PanelPopup::onEnterActionFinished();
-    RefPtr<engine::Widget> outside = zanfir::ZFNodeUtils::createTouchNode();
-    outside->setClickCallback([this](engine::Widget*) { dismissWithAction(nullptr); });
-    addContentChild(outside, kOutsideCatcherZOrder);
-
-    if (engine::Sprite* panel = getPanel()) {
-        // Taps on the panel between the buttons are not outside taps.
-        RefPtr<engine::Widget> onPanel = engine::Widget::create();
-        onPanel->setTouchEnabled(true);
-        onPanel->setAnchorPoint(panel->getAnchorPoint());
-        onPanel->setPosition(panel->getPosition());
-        onPanel->setContentSize(panel->getContentSize());
-        addContentChild(onPanel, kPanelCatcherZOrder);
-    }
+    addTouchCatchers([this] { dismissWithAction(nullptr); });
 }
 
 void ExitAlertPopup::onClickQuit() {

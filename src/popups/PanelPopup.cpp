@@ -1,6 +1,7 @@
 #include "popups/PanelPopup.h"
 
 #include "app/TopMenuSwitch.h"
+#include "framework/ZFNodeUtils.h"
 
 using engine::RefPtr;
 using engine::Vec2;
@@ -19,7 +20,9 @@ void PanelPopup::runEnterAction(float duration, OnFinished onFinished) {
             finishWith(onFinished);
         },
         duration * getEnterTimeScale());
-    setTopMenuRightButton(TopMenuSwitch::kBack);
+    if (m_switchesTopMenu) {
+        setTopMenuRightButton(TopMenuSwitch::kBack);
+    }
 }
 
 void PanelPopup::runEnterAction(OnFinished onFinished) {
@@ -35,7 +38,9 @@ void PanelPopup::runExitAction(float duration, OnFinished onFinished) {
             finishWith(onFinished);
         },
         duration * getExitTimeScale());
-    setTopMenuRightButton(TopMenuSwitch::kSetting);
+    if (m_switchesTopMenu) {
+        setTopMenuRightButton(TopMenuSwitch::kSetting);
+    }
 }
 
 void PanelPopup::runExitAction(OnFinished onFinished) {
@@ -71,4 +76,23 @@ Vec2 PanelPopup::panelCentre() const {
     }
     const engine::Size size = m_panel->getContentSize();
     return {size.width / 2.f, size.height / 2.f};
+}
+
+void PanelPopup::addTouchCatchers(std::function<void()> onOutside) {
+    // Under the panel, which holds the buttons.
+    constexpr int kOutsideCatcherZOrder = -2;
+    constexpr int kPanelCatcherZOrder = -1;
+    RefPtr<engine::Widget> outside = zanfir::ZFNodeUtils::createTouchNode();
+    if (onOutside) {
+        outside->setClickCallback([onOutside = std::move(onOutside)](engine::Widget*) { onOutside(); });
+    }
+    addContentChild(outside, kOutsideCatcherZOrder);
+    if (m_panel) {
+        RefPtr<engine::Widget> onPanel = engine::Widget::create();
+        onPanel->setTouchEnabled(true);
+        onPanel->setAnchorPoint(m_panel->getAnchorPoint());
+        onPanel->setPosition(m_panel->getPosition());
+        onPanel->setContentSize(m_panel->getContentSize());
+        addContentChild(onPanel, kPanelCatcherZOrder);
+    }
 }

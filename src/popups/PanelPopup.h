@@ -2,11 +2,13 @@
 // A popup whose panel drops in from above over a dimmed screen: the background fades in over
 // 0.15 s while the content view slides in over 0.25 s, and the reverse on exit (both times the
 // enter / exit time scale). Entering switches the top menu's right-hand button to BACK,
-// leaving switches it to SETTING. The exit riddle and the review prompt share this.
+// leaving switches it to SETTING (unless switched off). The exit riddle, the review prompt and
+// the gift popup share this.
 
 #include "engine/nodes/Sprite.h"
 #include "popups/BasePopup.h"
 
+#include <functional>
 #include <string>
 
 class PanelPopup : public BasePopup {
@@ -26,6 +28,8 @@ public:
 
     // Null until makePanel.
     engine::Sprite* getPanel() const { return m_panel.get(); }
+    // Off: entering and leaving leave the top menu as it is.
+    void setSwitchesTopMenu(bool switches) { m_switchesTopMenu = switches; }
 
 protected:
     // The panel picture at `position` in the content view (z-order 0); everything else of the
@@ -35,7 +39,12 @@ protected:
     engine::Sprite* addToPanel(const std::string& file, const engine::Vec2& position);
     // The centre of the panel in its own coordinates.
     engine::Vec2 panelCentre() const;
+    // Under the panel: a window-sized touch area whose tap calls `onOutside` (may be empty: taps
+    // around the panel are swallowed), and above it one over the panel that takes taps on the
+    // panel between its buttons.
+    void addTouchCatchers(std::function<void()> onOutside);
 
 private:
     engine::RefPtr<engine::Sprite> m_panel;
+    bool m_switchesTopMenu = true;
 };
