@@ -4,6 +4,8 @@
 #include "framework/ZFActionHelper.h"
 #include "framework/ZFDirector.h"
 
+#include <utility>
+
 SlidingMenu::SlidingMenu(engine::Vec2 openPosition, engine::Vec2 closedPosition)
     : m_openPosition(openPosition), m_closedPosition(closedPosition) {}
 
@@ -61,31 +63,33 @@ bool SlidingMenu::isTouchEnabled() const {
 }
 
 void SlidingMenu::openMenu(float duration) {
-    m_opened = true;
-    stopAllActions();
-    setVisible(true);
-    setTouchEnabled(false);
-    if (duration <= 0.f) {
-        setPosition(m_openPosition);
-        setTouchEnabled(true);
-        return;
-    }
-    zanfir::ZFActionHelper::runMoveAction(this, m_closedPosition, m_openPosition, duration, false);
-    zanfir::ZFDirector::postDelayed(
-        this, [this] { setTouchEnabled(true); }, duration, false);
+    slide(true, duration);
 }
 
 void SlidingMenu::closeMenu(float duration) {
-    m_opened = false;
+    slide(false, duration);
+}
+
+void SlidingMenu::slide(bool open, float duration) {
+    m_opened = open;
     stopAllActions();
     setVisible(true);
     setTouchEnabled(false);
+    const engine::Vec2 from = open ? m_closedPosition : m_openPosition;
+    const engine::Vec2 to = open ? m_openPosition : m_closedPosition;
+    // On arrival an opened menu takes touches again and a closed one hides.
+    auto arrive = [this, open] {
+        if (open) {
+            setTouchEnabled(true);
+        } else {
+            setVisible(false);
+        }
+    };
     if (duration <= 0.f) {
-        setPosition(m_closedPosition);
-        setVisible(false);
+        setPosition(to);
+        arrive();
         return;
     }
-    zanfir::ZFActionHelper::runMoveAction(this, m_openPosition, m_closedPosition, duration, false);
-    zanfir::ZFDirector::postDelayed(
-        this, [this] { setVisible(false); }, duration, false);
+    zanfir::ZFActionHelper::runMoveAction(this, from, to, duration, false);
+    zanfir::ZFDirector::postDelayed(this, std::move(arrive), duration, false);
 }

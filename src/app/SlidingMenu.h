@@ -51,6 +51,8 @@ protected:
     virtual void onButtonClicked(int tag) = 0;
 
 private:
+    void slide(bool open, float duration);
+
     engine::Vec2 m_openPosition;
     engine::Vec2 m_closedPosition;
     engine::RefPtr<engine::Widget> m_touchBlocker;
