@@ -2,8 +2,6 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
-#include "framework/ZFActionHelper.h"
-#include "framework/ZFNodeUtils.h"
 
 #include <array>
 
@@ -22,45 +20,30 @@ engine::RefPtr<TopMenu> TopMenu::create() {
     return engine::createObject<TopMenu>();
 }
 
+TopMenu::TopMenu() : SlidingMenu(engine::Vec2(kOpenX, 0.f), engine::Vec2(kClosedX, 0.f)) {}
+
 bool TopMenu::init() {
-    if (!Node::init()) {
+    if (!SlidingMenu::init()) {
         return false;
     }
-    setAnchorPoint(engine::Vec2(0.f, 0.f));
-    setPosition(engine::Vec2(0.f, 0.f));
-    setContentSize(engine::Director::getInstance()->getVisibleSize());
-    initBg();
-    initMenu();
-    setTouchEnabled(true);
     setRightMenu(SETTING, 0.f);
     return true;
 }
 
 void TopMenu::initBg() {
-    const engine::Size window = engine::Director::getInstance()->getVisibleSize();
-    m_touchBlocker = engine::Widget::create();
-    m_touchBlocker->setTouchEnabled(true);
-    m_touchBlocker->setAnchorPoint(engine::Vec2(0.5f, 1.f));
-    m_touchBlocker->setPosition(window.width / 2.f, window.height);
-    m_touchBlocker->setContentSize(engine::Size(window.width, kBlockerHeight));
-    addChild(m_touchBlocker, kBlockerZOrder);
+    addTouchBlocker(engine::Vec2(0.5f, 1.f), engine::Director::getInstance()->getVisibleSize().height,
+                    kBlockerHeight);
 }
 
 void TopMenu::initMenu() {
     for (std::size_t i = 0; i < kPictures.size(); ++i) {
         engine::RefPtr<zanfir::ZFButton> button = zanfir::ZFButton::create(kPictures[i]);
         if (!button) {
-            // An empty stand-in keeps the list in tag order; it is never shown.
+            // An empty stand-in gives every tag a button; it is never shown.
             button = zanfir::ZFButton::create(std::string(), engine::Size(1.f, 1.f));
         }
-        button->setTag(SETTING + static_cast<int>(i));
-        button->setZoomScale(kButtonZoomScale);
-        button->setAnchorPoint(engine::Vec2(1.f, 0.5f));
-        button->setPosition(buttonPosition());
         button->setVisible(false);
-        button->setOnClickListener([this](engine::Node* node) { onClick(node); });
-        addChild(button);
-        m_rightMenuButtons.push_back(button);
+        addButton(button, SETTING + static_cast<int>(i), engine::Vec2(1.f, 0.5f), buttonPosition());
     }
 }
 
@@ -69,48 +52,10 @@ engine::Vec2 TopMenu::buttonPosition() const {
     return {window.width - kButtonRightMargin, window.height - kButtonTopOffset};
 }
 
-zanfir::ZFButton* TopMenu::getButton(Tag tag) const {
-    const int index = static_cast<int>(tag) - SETTING;
-    if (index < 0 || index >= static_cast<int>(m_rightMenuButtons.size())) {
-        return nullptr;
+void TopMenu::onButtonClicked(int tag) {
+    if (m_onClickListener) {
+        m_onClickListener(static_cast<Tag>(tag));
     }
-    return m_rightMenuButtons[static_cast<std::size_t>(index)].get();
-}
-
-void TopMenu::onClick(engine::Node* node) {
-    if (node && m_onClickListener) {
-        m_onClickListener(static_cast<Tag>(node->getTag()));
-    }
-}
-
-void TopMenu::setTouchEnabled(bool enabled) {
-    m_touchBlocker->setVisible(!enabled);
-}
-
-bool TopMenu::isTouchEnabled() const {
-    return !m_touchBlocker->isVisible();
-}
-
-void TopMenu::openMenu(float duration) {
-    m_opened = true;
-    stopAllActions();
-    setVisible(true);
-    setTouchEnabled(false);
-    zanfir::ZFActionHelper::runMoveAction(this, engine::Vec2(kClosedX, 0.f), engine::Vec2(kOpenX, 0.f),
-                                          duration, false);
-    runAction(engine::Sequence::create(engine::Delay::create(duration),
-                                       engine::Call::create([this] { setTouchEnabled(true); })));
-}
-
-void TopMenu::closeMenu(float duration) {
-    m_opened = false;
-    stopAllActions();
-    setVisible(true);
-    setTouchEnabled(false);
-    zanfir::ZFActionHelper::runMoveAction(this, engine::Vec2(kOpenX, 0.f), engine::Vec2(kClosedX, 0.f),
-                                          duration, false);
-    runAction(engine::Sequence::create(engine::Delay::create(duration),
-                                       engine::Call::create([this] { setVisible(false); })));
 }
 
 void TopMenu::setRightMenu(Tag tag, float duration) {
@@ -127,9 +72,10 @@ void TopMenu::setRightMenu(Tag tag, float duration) {
         return;
     }
     // A swap still under way ends here: only the two buttons of this one stay in play.
-    for (const auto& button : m_rightMenuButtons) {
+    for (const auto& entry : buttons()) {
+        zanfir::ZFButton* button = entry.second;
         button->stopAllActions();
-        if (button.get() != previous && button.get() != next) {
+        if (button != previous && button != next) {
             button->setVisible(false);
             button->setPosition(buttonPosition());
         }

@@ -3,7 +3,6 @@
 #include "host/HostUi.h"
 
 #include "engine/core/Director.h"
-#include "engine/input/EventDispatcher.h"
 #include "engine/nodes/ColorLayer.h"
 
 #include <cmath>
@@ -53,20 +52,14 @@ bool AdCard::init(std::function<void()> onCountdownEnd, std::function<void()> on
 
     if (auto badge = ColorLayer::create(kAdYellow, kBadgeSize, kBadgeSize * 0.6f)) {
         badge->setPosition(kBadgeMargin, s.height - kBadgeMargin - kBadgeSize * 0.6f);
-        if (auto text = ui::makeLabel("AD", 64, Color4B(0, 0, 0, 255))) {
-            text->setPosition(kBadgeSize / 2, kBadgeSize * 0.3f);
-            badge->addChild(text);
-        }
+        ui::addLabel(badge.get(), "AD", 64, engine::Vec2(kBadgeSize / 2, kBadgeSize * 0.3f),
+                     Color4B(0, 0, 0, 255));
         addChild(badge);
     }
-    if (auto title = ui::makeLabel("REWARDED VIDEO", 44, kAdYellow)) {
-        title->setPosition(s.width / 2, s.height / 2 + kVideoHeight / 2 + 70.f);
-        addChild(title);
-    }
-    if (auto note = ui::makeLabel("Desktop test ad\nWatch to the end for the reward", 26)) {
-        note->setPosition(s.width / 2, kBarY - 130.f);
-        addChild(note);
-    }
+    ui::addLabel(this, "REWARDED VIDEO", 44,
+                 engine::Vec2(s.width / 2, s.height / 2 + kVideoHeight / 2 + 70.f), kAdYellow);
+    ui::addLabel(this, "Desktop test ad\nWatch to the end for the reward", 26,
+                 engine::Vec2(s.width / 2, kBarY - 130.f));
 
     if (auto back = ColorLayer::create(Color4B(70, 70, 80, 255), kBarWidth, kBarHeight)) {
         back->setPosition((s.width - kBarWidth) / 2, kBarY);
@@ -77,11 +70,7 @@ bool AdCard::init(std::function<void()> onCountdownEnd, std::function<void()> on
         m_fill = fill.get();
         addChild(fill);
     }
-    if (auto seconds = ui::makeLabel("", 34)) {
-        seconds->setPosition(s.width / 2, kBarY - 50.f);
-        m_secondsLeft = seconds.get();
-        addChild(seconds);
-    }
+    m_secondsLeft = ui::addLabel(this, "", 34, engine::Vec2(s.width / 2, kBarY - 50.f));
     if (auto button = ui::makeButton(
             "X", engine::Size(kCloseSize, kCloseSize), Color3B(200, 40, 40), [this] { close(); }, 52.f)) {
         button->setPosition(s.width - kBadgeMargin - kCloseSize / 2,
@@ -90,13 +79,7 @@ bool AdCard::init(std::function<void()> onCountdownEnd, std::function<void()> on
         addChild(button, 10);
     }
 
-    auto keys = engine::KeyboardListener::create();
-    keys->onKeyPressed = [this](engine::KeyCode key) {
-        if (key == engine::KeyCode::Back) {
-            close();
-        }
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    ui::listenForBack(this, [this] { close(); });
 
     showProgress();
     scheduleUpdate();
@@ -125,10 +108,8 @@ void AdCard::addVideo() {
             screen->addChild(stripe);
         }
     }
-    if (auto play = ui::makeLabel("PLAYING", 40)) {
-        play->setPosition(s.width / 2, kVideoHeight / 2);
-        screen->addChild(play, 1);
-    }
+    ui::addLabel(screen.get(), "PLAYING", 40, engine::Vec2(s.width / 2, kVideoHeight / 2),
+                 Color4B(255, 255, 255, 255), 1);
     m_video = screen.get();
     addChild(screen);
 }

@@ -3,8 +3,6 @@
 #include "host/HostUi.h"
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
-#include "engine/nodes/ColorLayer.h"
 #include "engine/platform/Device.h"
 
 namespace host {
@@ -14,7 +12,6 @@ using engine::Color3B;
 using engine::Color4B;
 using engine::RefPtr;
 
-constexpr std::uint8_t kDimOpacity = 191;
 constexpr float kPanelWidth = 600.f;
 constexpr float kPanelHeight = 560.f;
 constexpr float kTextWidth = 520.f;
@@ -33,26 +30,14 @@ bool ConsentDialog::init(Texts texts, std::function<void()> onPolicyOpened, std:
         return false;
     }
     m_texts = std::move(texts);
-    const engine::Size s = engine::Director::getInstance()->getDesignSize();
-    setContentSize(s);
-    if (auto dim = ui::makeScreenCatcher(Color3B(0, 0, 0), kDimOpacity)) {
-        addChild(dim, -10);
-    }
-    auto panel = engine::ColorLayer::create(kPanelColour, kPanelWidth, kPanelHeight);
+    auto panel = ui::addDimmedPanel(this, kPanelColour, engine::Size(kPanelWidth, kPanelHeight));
     if (!panel) {
         return false;
     }
-    panel->setPosition((s.width - kPanelWidth) / 2, (s.height - kPanelHeight) / 2);
-    addChild(panel);
-
-    if (auto title = ui::makeLabel(m_texts.title, 40, kInk)) {
-        title->setPosition(kPanelWidth / 2, kPanelHeight - 60.f);
-        panel->addChild(title);
-    }
-    if (auto message = ui::makeLabel(m_texts.message, 26, kInk)) {
+    ui::addLabel(panel.get(), m_texts.title, 40, engine::Vec2(kPanelWidth / 2, kPanelHeight - 60.f), kInk);
+    if (engine::Label* message = ui::addLabel(panel.get(), m_texts.message, 26,
+                                              engine::Vec2(kPanelWidth / 2, kPanelHeight / 2 + 50.f), kInk)) {
         message->setMaxLineWidth(kTextWidth);
-        message->setPosition(kPanelWidth / 2, kPanelHeight / 2 + 50.f);
-        panel->addChild(message);
     }
     const std::string url = m_texts.policyUrl;
     auto link = ui::makeButton(

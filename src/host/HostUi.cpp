@@ -1,6 +1,7 @@
 #include "host/HostUi.h"
 
 #include "engine/core/Director.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
 
 namespace host::ui {
@@ -16,6 +17,17 @@ RefPtr<engine::Label> makeLabel(const std::string& text, float size, engine::Col
         label->setHorizontalAlignment(engine::TextHAlignment::Center);
     }
     return label;
+}
+
+engine::Label* addLabel(engine::Node* parent, const std::string& text, float size, engine::Vec2 position,
+                        engine::Color4B color, int zOrder) {
+    RefPtr<engine::Label> label = makeLabel(text, size, color);
+    if (!label) {
+        return nullptr;
+    }
+    label->setPosition(position);
+    parent->addChild(label, zOrder);
+    return label.get();
 }
 
 RefPtr<engine::Layout> makeButton(const std::string& title, engine::Size size, engine::Color3B fill,
@@ -61,6 +73,33 @@ RefPtr<engine::Layout> makeScreenCatcher(engine::Color3B fill, std::uint8_t opac
         }
     });
     return catcher;
+}
+
+RefPtr<engine::ColorLayer> addDimmedPanel(engine::Node* owner, engine::Color4B colour, engine::Size size,
+                                          std::function<void()> onDimTapped) {
+    const engine::Size s = engine::Director::getInstance()->getDesignSize();
+    owner->setContentSize(s);
+    if (auto dim = makeScreenCatcher(engine::Color3B(0, 0, 0), kDimOpacity, std::move(onDimTapped))) {
+        owner->addChild(dim, -10);
+    }
+    RefPtr<engine::ColorLayer> panel = engine::ColorLayer::create(colour, size.width, size.height);
+    if (!panel) {
+        return nullptr;
+    }
+    panel->setPosition((s.width - size.width) / 2, (s.height - size.height) / 2);
+    owner->addChild(panel);
+    return panel;
+}
+
+void listenForBack(engine::Node* owner, std::function<void()> onBack) {
+    auto keys = engine::KeyboardListener::create();
+    keys->onKeyPressed = [onBack = std::move(onBack)](engine::KeyCode key) {
+        if (key == engine::KeyCode::Back && onBack) {
+            onBack();
+        }
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys,
+                                                                                                  owner);
 }
 
 } // namespace host::ui

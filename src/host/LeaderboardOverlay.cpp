@@ -2,8 +2,6 @@
 
 #include "host/HostUi.h"
 
-#include "engine/core/Director.h"
-#include "engine/input/EventDispatcher.h"
 #include "engine/nodes/ColorLayer.h"
 
 #include <algorithm>
@@ -11,11 +9,9 @@
 namespace host {
 namespace {
 
-using engine::Color3B;
 using engine::Color4B;
 using engine::RefPtr;
 
-constexpr std::uint8_t kDimOpacity = 191;
 constexpr float kPanelWidth = 620.f;
 constexpr float kRowHeight = 64.f;
 constexpr float kHeaderHeight = 130.f;
@@ -37,30 +33,18 @@ bool LeaderboardOverlay::init(const std::string& title, const Rows& rows, std::f
     }
     m_rows = rows;
     m_onClosed = std::move(onClosed);
-    const engine::Size s = engine::Director::getInstance()->getDesignSize();
-    setContentSize(s);
-    if (auto dim = ui::makeScreenCatcher(Color3B(0, 0, 0), kDimOpacity, [this] { close(); })) {
-        addChild(dim, -10);
-    }
     const std::size_t shown = std::min(m_rows.size(), kMaxRows);
     const float height =
         kHeaderHeight + kFooterHeight + kRowHeight * static_cast<float>(std::max<std::size_t>(shown, 1));
-    auto panel = engine::ColorLayer::create(kPanelColour, kPanelWidth, height);
+    auto panel =
+        ui::addDimmedPanel(this, kPanelColour, engine::Size(kPanelWidth, height), [this] { close(); });
     if (!panel) {
         return false;
     }
-    panel->setPosition((s.width - kPanelWidth) / 2, (s.height - height) / 2);
-    addChild(panel);
-    if (auto heading = ui::makeLabel(title, 44, kGold)) {
-        heading->setPosition(kPanelWidth / 2, height - kHeaderHeight / 2);
-        panel->addChild(heading);
-    }
+    ui::addLabel(panel.get(), title, 44, engine::Vec2(kPanelWidth / 2, height - kHeaderHeight / 2), kGold);
     float y = height - kHeaderHeight - kRowHeight / 2;
     if (shown == 0) {
-        if (auto none = ui::makeLabel("No scores yet", 30)) {
-            none->setPosition(kPanelWidth / 2, y);
-            panel->addChild(none);
-        }
+        ui::addLabel(panel.get(), "No scores yet", 30, engine::Vec2(kPanelWidth / 2, y));
     }
     for (std::size_t i = 0; i < shown; ++i, y -= kRowHeight) {
         if (i % 2 == 0) {
@@ -69,28 +53,18 @@ bool LeaderboardOverlay::init(const std::string& title, const Rows& rows, std::f
                 panel->addChild(band);
             }
         }
-        if (auto name = ui::makeLabel(m_rows[i].first, 28)) {
+        if (engine::Label* name =
+                ui::addLabel(panel.get(), m_rows[i].first, 28, engine::Vec2(kSideMargin, y))) {
             name->setAnchorPoint(engine::Vec2(0.f, 0.5f));
-            name->setPosition(kSideMargin, y);
-            panel->addChild(name);
         }
-        if (auto value = ui::makeLabel(m_rows[i].second, 32, kGold)) {
+        if (engine::Label* value = ui::addLabel(panel.get(), m_rows[i].second, 32,
+                                                engine::Vec2(kPanelWidth - kSideMargin, y), kGold)) {
             value->setAnchorPoint(engine::Vec2(1.f, 0.5f));
-            value->setPosition(kPanelWidth - kSideMargin, y);
-            panel->addChild(value);
         }
     }
-    if (auto hint = ui::makeLabel("Tap to close", 24, Color4B(200, 200, 210, 255))) {
-        hint->setPosition(kPanelWidth / 2, kFooterHeight / 2);
-        panel->addChild(hint);
-    }
-    auto keys = engine::KeyboardListener::create();
-    keys->onKeyPressed = [this](engine::KeyCode key) {
-        if (key == engine::KeyCode::Back) {
-            close();
-        }
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    ui::addLabel(panel.get(), "Tap to close", 24, engine::Vec2(kPanelWidth / 2, kFooterHeight / 2),
+                 Color4B(200, 200, 210, 255));
+    ui::listenForBack(this, [this] { close(); });
     return true;
 }
 
