@@ -4,9 +4,39 @@
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace engine {
+namespace {
+
+std::mutex g_workerMutex;
+std::condition_variable g_workersDone;
+int g_workersRunning = 0;
+
+// Counts a decode worker from its start on the main thread to the end of its body.
+void workerStarted() {
+    std::lock_guard<std::mutex> lock(g_workerMutex);
+    ++g_workersRunning;
+}
+void workerFinished() {
+    std::lock_guard<std::mutex> lock(g_workerMutex);
+    --g_workersRunning;
+    g_workersDone.notify_all();
+}
+
+} // namespace
+
+TextureCache::~TextureCache() {
+    waitForWorkers();
+}
+
+void TextureCache::waitForWorkers() {
+    std::unique_lock<std::mutex> lock(g_workerMutex);
+    g_workersDone.wait(lock, [] { return g_workersRunning == 0; });
+}
+
 Texture* TextureCache::addImage(const std::string& path) {
     if (Texture* cached = getTextureForKey(path)) {
         return cached;
@@ -33,6 +63,7 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Tex
         // Loaded but not decoded yet: decode a copy of its bytes here, hand the pixels over on
         // the main thread.
         RefPtr<Texture> keep(cached);
+        workerStarted();
         std::thread([path, bytes = cached->getEncodedBytes(), keep = std::move(keep),
                      done = std::move(done)]() mutable {
             int w = 0, h = 0;
@@ -47,6 +78,7 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Tex
                         done(keep.get());
                     }
                 });
+            workerFinished();
         }).detach();
         return;
     }
@@ -59,12 +91,14 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Tex
         });
         return;
     }
-    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
-    std::thread([path, fullPath, done = std::move(done)]() mutable {
-        // Decoding runs on this thread; only the finished texture crosses to the main thread.
+    // The file is read here: the file layer is a main-thread singleton that may end while a
+    // worker still runs. Only the decoding runs on the worker; the texture crosses back.
+    std::vector<std::uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(path);
+    workerStarted();
+    std::thread([path, bytes = std::move(bytes), done = std::move(done)]() mutable {
         RefPtr<Texture> decoded;
-        if (!fullPath.empty()) {
-            decoded = Texture::createFromEncoded(FileUtils::getInstance()->getDataFromFile(fullPath), path);
+        if (!bytes.empty()) {
+            decoded = Texture::createFromEncoded(bytes, path);
         }
         Director::postToMainThread([path, decoded = std::move(decoded), done = std::move(done)] {
             Texture* result = nullptr;
@@ -82,6 +116,7 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Tex
                 done(result);
             }
         });
+        workerFinished();
     }).detach();
 }
 

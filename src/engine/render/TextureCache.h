@@ -21,7 +21,8 @@ public:
     Texture* addImage(const std::string& path);
     // `done` runs on the main thread with the texture, or null on failure. A picture loaded
     // already but not decoded yet is decoded on the worker thread too (a warm-up that asks for
-    // what a run shows later).
+    // what a run shows later). The file is read on the calling thread; the cache's end waits for
+    // every decode still running, so no worker outlives the engine (or posts during exit).
     void addImageAsync(const std::string& path, std::function<void(Texture*)> done);
     Texture* getTextureForKey(const std::string& path) const;
     void removeTextureForKey(const std::string& path);
@@ -30,6 +31,9 @@ public:
 
 private:
     TextureCache() = default;
+    ~TextureCache();
+    // Blocks until every worker started by addImageAsync has posted its result.
+    static void waitForWorkers();
     std::unordered_map<std::string, RefPtr<Texture>> m_textures;
 };
 
