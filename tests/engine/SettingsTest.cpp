@@ -6,6 +6,8 @@
 
 #include "support/TempDataDir.h"
 
+#include "support/JsonTestSuite.h"
+
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
@@ -85,19 +87,6 @@ protected:
     std::string m_dir, m_file, m_aside;
 };
 
-// Where the shared corpora live next to the repository (a main checkout or a worktree one level
-// further down); empty when neither has them.
-std::string corpusDir() {
-    for (const char* relative :
-         {"/../shared/corpora/json-test-suite", "/../../shared/corpora/json-test-suite"}) {
-        const std::string dir = std::string(TUK_SOURCE_DIR) + relative;
-        std::error_code ec;
-        if (fs::is_directory(dir, ec)) {
-            return dir;
-        }
-    }
-    return {};
-}
 
 } // namespace
 
@@ -334,10 +323,8 @@ TEST_F(SettingsTest, SecondBadFileInTheSameSecondGetsItsOwnName) {
 }
 
 TEST_F(SettingsTest, JsonTestSuiteFilesAreReadOrRefusedCleanly) {
-    const std::string corpus = corpusDir();
-    if (corpus.empty()) {
-        GTEST_SKIP() << "shared/corpora/json-test-suite not found beside the source tree";
-    }
+    const std::string corpus = tuk_test::jsonTestSuiteDir();
+    ASSERT_TRUE(fs::is_directory(corpus)) << corpus;
     std::vector<fs::path> inputs;
     for (const auto& entry : fs::directory_iterator(corpus)) {
         if (entry.path().extension() == ".json") {

@@ -4,6 +4,8 @@
 #include "engine/spine/SkeletonAnimation.h"
 #include "engine/spine/SkeletonCache.h"
 
+#include "support/JsonTestSuite.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -86,14 +88,8 @@ TEST_F(SkeletonDataTest, ReadsTheSetupOfAFile) {
 // Every text the JSON test suite marks as invalid, given as a skeleton file: one log line, an
 // empty skeleton, no crash.
 TEST_F(SkeletonDataTest, RefusesEveryInvalidJsonFile) {
-    // Beside the main checkout; a worktree sits one folder deeper.
-    std::filesystem::path corpus = TUK_SOURCE_DIR "/../shared/corpora/json-test-suite";
-    if (!std::filesystem::is_directory(corpus)) {
-        corpus = TUK_SOURCE_DIR "/../../shared/corpora/json-test-suite";
-    }
-    if (!std::filesystem::is_directory(corpus)) {
-        GTEST_SKIP() << "no JSON test suite beside the sources";
-    }
+    const std::filesystem::path corpus = tuk_test::jsonTestSuiteDir();
+    ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
         if (entry.path().filename().string().rfind("n_", 0) == 0) {

@@ -359,9 +359,7 @@ TEST_F(CharacterManagerTest, BadCataloguesAreRefusedWhole) {
 
 TEST_F(CharacterManagerTest, JsonTestSuiteTextsAsCataloguesLeaveNothing) {
     const std::string corpus = player_test::corpusDir();
-    if (corpus.empty()) {
-        GTEST_SKIP() << "shared/corpora/json-test-suite not found beside the source tree";
-    }
+    ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
     std::vector<fs::path> inputs;
     for (const auto& entry : fs::directory_iterator(corpus)) {
         if (entry.path().extension() == ".json") {

@@ -307,9 +307,7 @@ TEST_F(PackageDBTest, MissingCipherNeverCostsStoredProgress) {
 
 TEST_F(PackageDBTest, JsonTestSuiteTextsAsStoredRecordsAreKeptAside) {
     const std::string corpus = player_test::corpusDir();
-    if (corpus.empty()) {
-        GTEST_SKIP() << "shared/corpora/json-test-suite not found beside the source tree";
-    }
+    ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
     std::vector<fs::path> inputs;
     for (const auto& entry : fs::directory_iterator(corpus)) {
         if (entry.path().extension() == ".json") {

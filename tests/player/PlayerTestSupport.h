@@ -10,6 +10,7 @@
 #include "framework/ZFSecurity.h"
 #include "player/CharacterManager.h"
 
+#include "support/JsonTestSuite.h"
 #include "support/TempDataDir.h"
 
 #include <gtest/gtest.h>
@@ -149,15 +150,7 @@ protected:
 // The shared JSON corpus beside the source tree (a main checkout or a worktree one level
 // further down); empty when neither has it.
 inline std::string corpusDir() {
-    for (const char* relative :
-         {"/../shared/corpora/json-test-suite", "/../../shared/corpora/json-test-suite"}) {
-        const std::string dir = std::string(TUK_SOURCE_DIR) + relative;
-        std::error_code ec;
-        if (std::filesystem::is_directory(dir, ec)) {
-            return dir;
-        }
-    }
-    return {};
+    return tuk_test::jsonTestSuiteDir();
 }
 
 } // namespace player_test

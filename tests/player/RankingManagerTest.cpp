@@ -174,9 +174,7 @@ TEST_F(RankingManagerTest, BadStoredTablesAreKeptAsideUnderFreshKeys) {
 
 TEST_F(RankingManagerTest, JsonTestSuiteRejectsAreKeptAside) {
     const std::string corpus = player_test::corpusDir();
-    if (corpus.empty()) {
-        GTEST_SKIP() << "shared/corpora/json-test-suite not found beside the source tree";
-    }
+    ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
     std::vector<fs::path> inputs;
     for (const auto& entry : fs::directory_iterator(corpus)) {
         if (entry.path().filename().string().rfind("n_", 0) == 0) {

@@ -82,9 +82,7 @@ TEST_F(PluginManagerTest, MalformedAdsSettingsAreOneLogLineAndNoAds) {
 
 TEST_F(PluginManagerTest, EveryTextThatIsNotJsonIsRefusedInOneLineAndStartsNothing) {
     auto files = tuk_test::jsonTestSuiteFiles("n_");
-    if (files.empty()) {
-        GTEST_SKIP() << "the JSON test suite corpus is not beside the repository";
-    }
+    ASSERT_FALSE(files.empty()) << tuk_test::jsonTestSuiteDir();
     files.emplace_back("empty", "");
     files.emplace_back("no android", R"({"ios": {"ads": {}}})");
     files.emplace_back("android not an object", R"({"android": []})");

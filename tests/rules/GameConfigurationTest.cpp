@@ -2,6 +2,8 @@
 
 #include "engine/base/Log.h"
 
+#include "support/JsonTestSuite.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -159,16 +161,8 @@ TEST_F(GameConfigurationTest, ABadDocumentIsRefusedWholeAndThePreviousKept) {
 
 // Every malformed text of the JSON test suite is refused and changes nothing.
 TEST_F(GameConfigurationTest, MalformedJsonCorpusIsRefused) {
-    fs::path corpus;
-    for (const char* candidate : {"/../shared/corpora/json-test-suite", "/../../shared/corpora/json-test-suite"}) {
-        if (fs::is_directory(std::string(TUK_SOURCE_DIR) + candidate)) {
-            corpus = std::string(TUK_SOURCE_DIR) + candidate;
-            break;
-        }
-    }
-    if (corpus.empty()) {
-        GTEST_SKIP() << "JSON test suite corpus not found beside the repository";
-    }
+    const fs::path corpus = tuk_test::jsonTestSuiteDir();
+    ASSERT_TRUE(fs::is_directory(corpus)) << corpus;
     ASSERT_TRUE(config().parse(document()));
     int refused = 0;
     for (const auto& entry : fs::directory_iterator(corpus)) {

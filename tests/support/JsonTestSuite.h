@@ -1,7 +1,6 @@
 #pragma once
-// Where the shared JSON test suite corpus lives beside the repository (a main checkout, or a
-// worktree one level further down), and its files by prefix ("n_": texts every parser must
-// refuse). Empty when the corpus is not there.
+// The JSON test suite corpus kept in tests/support/data (MIT, its LICENSE beside it), and its
+// files by prefix ("n_": texts every parser must refuse).
 
 #include <algorithm>
 #include <filesystem>
@@ -14,15 +13,7 @@
 namespace tuk_test {
 
 inline std::string jsonTestSuiteDir() {
-    for (const char* relative :
-         {"/../shared/corpora/json-test-suite", "/../../shared/corpora/json-test-suite"}) {
-        const std::string dir = std::string(TUK_SOURCE_DIR) + relative;
-        std::error_code ec;
-        if (std::filesystem::is_directory(dir, ec)) {
-            return dir;
-        }
-    }
-    return {};
+    return std::string(TUK_SOURCE_DIR) + "/tests/support/data/json-test-suite";
 }
 
 // (file name, content) of every corpus file whose name starts with `prefix`, sorted by name.
