@@ -205,6 +205,27 @@ void placeLine(TTF_Font* font, const std::string& line, int left, int top, Place
     }
 }
 
+// The fill font and, with an outline, the stroke font of `style` at `scale` pixels per point.
+struct StyleFonts {
+    float scale = 1.f;
+    int outline = 0; // stroke width in pixels, 0 without an outline
+    TTF_Font* fill = nullptr;
+    TTF_Font* stroke = nullptr;
+};
+
+// False when a font the style needs cannot be opened.
+bool openStyleFonts(const TextStyle& style, float pixelScale, StyleFonts& fonts) {
+    fonts.scale = pixelScale > 0.f ? pixelScale : 1.f;
+    FontCache* cache = FontCache::getInstance();
+    const int fontPixels = toPixels(style.fontSize * fonts.scale);
+    fonts.outline = style.outline && style.outlineWidth > 0.f
+                        ? std::max(1, toPixels(style.outlineWidth * fonts.scale))
+                        : 0;
+    fonts.fill = cache->getFont(style.fontFile, fontPixels);
+    fonts.stroke = fonts.outline > 0 ? cache->getFont(style.fontFile, fontPixels, fonts.outline) : nullptr;
+    return fonts.fill && (fonts.outline == 0 || fonts.stroke);
+}
+
 } // namespace
 
 TextLayout TextRasterizer::layout(const std::string& text, const TextStyle& style) {
@@ -263,16 +284,14 @@ RasterizedText TextRasterizer::rasterize(const TextLayout& layout, const TextSty
     if (!layout.fontFound || layout.lines.empty()) {
         return out;
     }
-    const float scale = pixelScale > 0.f ? pixelScale : 1.f;
-    FontCache* cache = FontCache::getInstance();
-    const int fontPixels = toPixels(style.fontSize * scale);
-    const int outline =
-        style.outline && style.outlineWidth > 0.f ? std::max(1, toPixels(style.outlineWidth * scale)) : 0;
-    TTF_Font* fillFont = cache->getFont(style.fontFile, fontPixels);
-    TTF_Font* strokeFont = outline > 0 ? cache->getFont(style.fontFile, fontPixels, outline) : nullptr;
-    if (!fillFont || (outline > 0 && !strokeFont)) {
+    StyleFonts fonts;
+    if (!openStyleFonts(style, pixelScale, fonts)) {
         return out;
     }
+    const float scale = fonts.scale;
+    const int outline = fonts.outline;
+    TTF_Font* fillFont = fonts.fill;
+    TTF_Font* strokeFont = fonts.stroke;
 
     // Pixel coordinates here are y down with the content box at (0, 0). Every extent is checked
     // against the picture bound before it is used: font metrics come from the font file.
@@ -407,16 +426,14 @@ bool TextRasterizer::placeGlyphs(const TextLayout& layout, const TextStyle& styl
     if (!layout.fontFound || layout.lines.empty()) {
         return false;
     }
-    const float scale = pixelScale > 0.f ? pixelScale : 1.f;
-    FontCache* cache = FontCache::getInstance();
-    const int fontPixels = toPixels(style.fontSize * scale);
-    const int outline =
-        style.outline && style.outlineWidth > 0.f ? std::max(1, toPixels(style.outlineWidth * scale)) : 0;
-    TTF_Font* fillFont = cache->getFont(style.fontFile, fontPixels);
-    TTF_Font* strokeFont = outline > 0 ? cache->getFont(style.fontFile, fontPixels, outline) : nullptr;
-    if (!fillFont || (outline > 0 && !strokeFont)) {
+    StyleFonts fonts;
+    if (!openStyleFonts(style, pixelScale, fonts)) {
         return false;
     }
+    const float scale = fonts.scale;
+    const int outline = fonts.outline;
+    TTF_Font* fillFont = fonts.fill;
+    TTF_Font* strokeFont = fonts.stroke;
     const int boxWide = toPixels(layout.size.width * scale);
     const int boxHigh = toPixels(layout.size.height * scale);
     const int lineSkip = TTF_FontLineSkip(fillFont);
