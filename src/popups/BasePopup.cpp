@@ -148,6 +148,24 @@ void BasePopup::runSlideAction(OnFinished onFinished, float duration, const Vec2
                                  })));
 }
 
+void BasePopup::runSlideEnterAction(float duration, OnFinished callback, const Vec2& away) {
+    runSlideAction(
+        [this, callback = std::move(callback)] {
+            onEnterActionFinished();
+            finishWith(callback);
+        },
+        duration, away, Vec2());
+}
+
+void BasePopup::runSlideExitAction(float duration, OnFinished callback, const Vec2& away) {
+    runSlideAction(
+        [this, callback = std::move(callback)] {
+            onExitActionFinished();
+            finishWith(callback);
+        },
+        duration, Vec2(), away);
+}
+
 void BasePopup::runSlideInAction(OnFinished onFinished, float duration) {
     const float height = engine::Director::getInstance()->getVisibleSize().height;
     runSlideAction(std::move(onFinished), duration, Vec2(0.f, height), Vec2(0.f, 0.f));

@@ -50,6 +50,11 @@ public:
     // Drops in from one screen above / rises out to it.
     virtual void runSlideInAction(OnFinished onFinished, float duration);
     virtual void runSlideOutAction(OnFinished onFinished, float duration);
+    // The whole enter (exit) action of a popup that slides its content from `away` to its place
+    // (back to `away`): the slide, then onEnterActionFinished() (onExitActionFinished()) and the
+    // callback.
+    void runSlideEnterAction(float duration, OnFinished callback, const engine::Vec2& away);
+    void runSlideExitAction(float duration, OnFinished callback, const engine::Vec2& away);
     virtual PopupType getType() const { return m_type; }
     // True for a popup that answers Space/Enter itself while it is in front (the scene's main
     // button then stays unpressed).

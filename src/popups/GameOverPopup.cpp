@@ -102,12 +102,7 @@ void GameOverPopup::runExitAction(float duration, OnFinished callback) {
     const float t = duration * getExitTimeScale();
     BasePopup::runExitAction(t, callback);
     unschedule(kPlayBgmKey);
-    runSlideAction(
-        [this, callback = std::move(callback)] {
-            onExitActionFinished();
-            finishWith(callback);
-        },
-        t, Vec2(), big_panel::aboveScreen(m_bg));
+    runSlideExitAction(t, std::move(callback), big_panel::aboveScreen(m_bg));
 }
 
 void GameOverPopup::onEnterActionFinished() {

@@ -82,24 +82,14 @@ void RankingPopup::runExitAction(OnFinished callback) {
 void RankingPopup::runEnterAction(float duration, OnFinished callback) {
     const float t = duration * getEnterTimeScale();
     BasePopup::runEnterAction(t, callback);
-    runSlideAction(
-        [this, callback = std::move(callback)] {
-            onEnterActionFinished();
-            finishWith(callback);
-        },
-        t, big_panel::aboveScreen(m_bg), Vec2());
+    runSlideEnterAction(t, std::move(callback), big_panel::aboveScreen(m_bg));
     switchMenus(TopMenuSwitch::kBack, BottomMenu::RANKING_WORLD, t);
 }
 
 void RankingPopup::runExitAction(float duration, OnFinished callback) {
     const float t = duration * getExitTimeScale();
     BasePopup::runExitAction(t, callback);
-    runSlideAction(
-        [this, callback = std::move(callback)] {
-            onExitActionFinished();
-            finishWith(callback);
-        },
-        t, Vec2(), big_panel::aboveScreen(m_bg));
+    runSlideExitAction(t, std::move(callback), big_panel::aboveScreen(m_bg));
     switchMenus(TopMenuSwitch::kSetting, BottomMenu::RANKING, t);
 }
 

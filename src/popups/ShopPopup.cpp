@@ -315,24 +315,14 @@ Vec2 aboveScreen(const CharacterView* view) {
 void ShopPopup::runEnterAction(float duration, OnFinished callback) {
     const float t = duration * getEnterTimeScale();
     BasePopup::runEnterAction(t, callback);
-    runSlideAction(
-        [this, callback = std::move(callback)] {
-            onEnterActionFinished();
-            finishWith(callback);
-        },
-        t, aboveScreen(m_characterView.get()), Vec2());
+    runSlideEnterAction(t, std::move(callback), aboveScreen(m_characterView.get()));
     slideMenus(true, t);
 }
 
 void ShopPopup::runExitAction(float duration, OnFinished callback) {
     const float t = duration * getExitTimeScale();
     BasePopup::runExitAction(t, callback);
-    runSlideAction(
-        [this, callback = std::move(callback)] {
-            onExitActionFinished();
-            finishWith(callback);
-        },
-        t, Vec2(), aboveScreen(m_characterView.get()));
+    runSlideExitAction(t, std::move(callback), aboveScreen(m_characterView.get()));
     slideMenus(false, t);
 }
 
