@@ -12,19 +12,7 @@ for tool in Xvfb xdotool import; do
 done
 [ "$mode" = wm ] && { command -v openbox >/dev/null || { echo "missing tool: openbox"; exit 3; }; }
 
-pids=()
-cleanup() { for ((i=${#pids[@]}-1; i>=0; i--)); do kill "${pids[i]}" 2>/dev/null; wait "${pids[i]}" 2>/dev/null; done; }
-trap cleanup EXIT
-
-exec 5> >(cat > "$out/display")
-Xvfb -displayfd 5 -screen 0 1280x720x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do [ -s "$out/display" ] && break; sleep 0.1; done
-display=$(tr -d '[:space:]' < "$out/display")
-[ -n "$display" ] || { echo "Xvfb did not start"; cat "$out/xvfb.log"; exit 4; }
-export DISPLAY=":$display"
-unset SDL_VIDEODRIVER
-export SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0
+source "$(dirname "$0")/private_x_server.sh"
 
 if [ "$mode" = wm ]; then
   openbox >"$out/openbox.log" 2>&1 &

@@ -9,18 +9,7 @@ mkdir -p "$out"
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "missing tool: $tool (scripts/deps.sh installs it)"; exit 3; }
 done
-pids=()
-cleanup() { for ((i=${#pids[@]}-1; i>=0; i--)); do kill "${pids[i]}" 2>/dev/null; wait "${pids[i]}" 2>/dev/null; done; }
-trap cleanup EXIT
-
-exec 5> >(cat > "$out/display")
-Xvfb -displayfd 5 -screen 0 1280x720x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do [ -s "$out/display" ] && break; sleep 0.1; done
-display=$(tr -d '[:space:]' < "$out/display")
-[ -n "$display" ] || { echo "Xvfb did not start"; exit 4; }
-export DISPLAY=":$display" SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0
-unset SDL_VIDEODRIVER
+source "$(dirname "$0")/private_x_server.sh"
 
 launch() {
   "$tuk" --data-dir "$out/data" "$@" >>"$out/tuk.log" 2>&1 &
