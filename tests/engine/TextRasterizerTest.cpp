@@ -5,6 +5,7 @@
 #include "engine/render/FontCache.h"
 #include "engine/render/Texture.h"
 
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -78,6 +79,75 @@ TEST_F(DamagedFontTest, PicturesBeyondTheBoundAreRefused) {
     const engine::RasterizedText small =
         engine::TextRasterizer::rasterize(engine::TextRasterizer::layout("Ag", style), style, 1.f);
     EXPECT_FALSE(small.empty());
+}
+
+// A line's width worked out from cached glyph metrics must be SDL_ttf's own, or labels would
+// size and centre differently from what SDL_ttf draws: every game font at the sizes labels use
+// (and their doubles for big windows), plain and outlined, over the game's kinds of text, every
+// printable character and every pair of digits. The fonts without shaping tables take the
+// metric path (checked), the kerned one the shaper's.
+TEST(LineWidthTest, WidthFromGlyphsIsSdlTtfsWidth) {
+    engine::FileUtils::getInstance()->setAssetsRoot(TUK_ASSETS_DIR);
+    engine::FontCache* fonts = engine::FontCache::getInstance();
+    std::vector<std::string> texts = {"0",
+                                      "10",
+                                      "1234567890",
+                                      "LEVEL 12",
+                                      "1UP",
+                                      "BEST 123",
+                                      " a",
+                                      "a ",
+                                      "  ",
+                                      "x y",
+                                      "AVAVAV",
+                                      "ToToTo",
+                                      "Game Over",
+                                      "Continue?",
+                                      "quick brown fox jumps",
+                                      "HIGH SCORE 99999",
+                                      "caf\xC3\xA9 \xC3\x9F\xC3\xBF",
+                                      "\xC2\xA9 2026",
+                                      "soft\xC2\xADhyphen",
+                                      "e\xCC\x81"};
+    std::string printable;
+    for (char c = 0x20; c < 0x7F; ++c) {
+        printable += c;
+        texts.emplace_back(1, c);
+    }
+    texts.push_back(printable);
+    for (char a = '0'; a <= '9'; ++a) {
+        for (char b = '0'; b <= '9'; ++b) {
+            texts.push_back(std::string{a, b});
+        }
+    }
+    struct Font {
+        const char* file;
+        bool plain;
+    };
+    const Font files[] = {
+        {"fonts/Commodore.ttf", true}, {"fonts/game_over.ttf", true}, {"fonts/Sabo-Filled.otf", false}};
+    const int sizes[] = {26, 33, 40, 45, 50, 60, 70, 85, 105, 108, 132, 140, 170, 216};
+    const int outlines[] = {0, 1, 3, 5, 8, 10};
+    int compared = 0;
+    for (const Font& file : files) {
+        for (const int size : sizes) {
+            for (const int outline : outlines) {
+                TTF_Font* font = fonts->getFont(file.file, size, outline);
+                ASSERT_NE(font, nullptr) << file.file;
+                EXPECT_EQ(fonts->placesGlyphsPlainly(font), file.plain) << file.file;
+                for (const std::string& text : texts) {
+                    int w = 0, h = 0;
+                    ASSERT_EQ(TTF_SizeUTF8(font, text.c_str(), &w, &h), 0);
+                    EXPECT_EQ(engine::TextRasterizer::measureLine(font, text), w)
+                        << file.file << " " << size << " px, outline " << outline << ": \"" << text << "\"";
+                    ++compared;
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 0);
+    engine::FontCache::destroyInstance();
+    engine::FileUtils::destroyInstance();
 }
 
 } // namespace

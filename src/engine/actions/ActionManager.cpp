@@ -27,12 +27,21 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 }
 
 ActionManager::Entry& ActionManager::entryFor(Node* target, bool paused) {
-    auto [it, inserted] = m_targets.try_emplace(target);
-    if (inserted) {
-        it->second.paused = paused;
-        it->second.slot = m_order.size();
-        m_order.push_back(target);
+    auto it = m_targets.find(target);
+    if (it != m_targets.end()) {
+        return it->second;
     }
+    if (m_spareEntries.empty()) {
+        it = m_targets.try_emplace(target).first;
+    } else {
+        auto node = std::move(m_spareEntries.back());
+        m_spareEntries.pop_back();
+        node.key() = target;
+        it = m_targets.insert(std::move(node)).position;
+    }
+    it->second.paused = paused;
+    it->second.slot = m_order.size();
+    m_order.push_back(target);
     return it->second;
 }
 
@@ -77,14 +86,22 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (it == m_targets.end()) {
         return;
     }
-    std::vector<RefPtr<Action>> actions = std::move(it->second.actions);
-    m_order[it->second.slot] = nullptr;
-    m_targets.erase(it);
+    // The entry leaves the table first: stopping an action may run actions on the target anew.
+    auto node = m_targets.extract(it);
+    m_order[node.mapped().slot] = nullptr;
     if (++m_emptySlots * 2 > m_order.size()) {
         compactOrder();
     }
+    std::vector<RefPtr<Action>>& actions = node.mapped().actions;
     for (auto& a : actions) {
         a->stop();
+    }
+    // Kept, with its list's storage, for the next target that gets an action: a node that runs
+    // an action, stops all and runs the next allocates nothing once it has been through that.
+    constexpr std::size_t kMaxSpareEntries = 32;
+    if (m_spareEntries.size() < kMaxSpareEntries) {
+        actions.clear();
+        m_spareEntries.push_back(std::move(node));
     }
 }
 

@@ -51,6 +51,8 @@ private:
     void compactOrder();
 
     std::unordered_map<const Node*, Entry> m_targets;
+    // Entries of targets that lost all their actions, reused by the next new target.
+    std::vector<std::unordered_map<const Node*, Entry>::node_type> m_spareEntries;
     // Targets in the order they first got an action, so a frame steps them deterministically.
     // A removed target leaves a null slot; the slots are squeezed out once they are half.
     std::vector<Node*> m_order;

@@ -92,7 +92,8 @@ void AudioEngine::ensureFrameUpdate() {
 
 void AudioEngine::onFrame(float dt) {
     m_device->advance(dt);
-    std::vector<int> finished;
+    std::vector<int>& finished = m_finishedIds;
+    finished.clear();
     m_device->collectFinished(finished);
     if (finished.empty()) {
         return;
@@ -107,19 +108,21 @@ void AudioEngine::onFrame(float dt) {
         std::string file;
         FinishCallback callback;
     };
+    // Only sounds with a callback make a call (most effects have none, and then nothing here
+    // allocates); the retired instance keeps its file's buffer for the next play.
     std::vector<Call> calls;
     for (int id : finished) {
         auto it = m_instances.find(id);
         if (it == m_instances.end()) {
             continue;
         }
-        calls.push_back({id, std::move(it->second.file), std::move(it->second.onFinished)});
+        if (it->second.onFinished) {
+            calls.push_back({id, it->second.file, std::move(it->second.onFinished)});
+        }
         retire(it);
     }
     for (const Call& call : calls) {
-        if (call.callback) {
-            call.callback(call.id, call.file);
-        }
+        call.callback(call.id, call.file);
     }
 }
 

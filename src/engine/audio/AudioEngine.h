@@ -123,6 +123,7 @@ private:
     // Nodes of ended sounds, reused (with their file's capacity) by the next plays.
     std::vector<std::map<int, Instance>::node_type> m_spareInstances;
     std::unordered_set<std::string> m_failedFiles;
+    std::vector<int> m_finishedIds; // a frame's finished ids, kept for its capacity
     int m_maxInstances = kDefaultMaxInstances;
     bool m_reportedNoVoice = false;
     // Only its address is used: the scheduler key of the frame update.

@@ -21,7 +21,7 @@ void Scheduler::scheduleUpdate(const void* target, int priority, Callback callba
     entry->target = target;
     entry->priority = priority;
     entry->callback = std::move(callback);
-    m_targets[target].update = entry.get();
+    targetFor(target).update = entry.get();
     // Cancelled entries keep their priority, so the order stays sorted with them in it.
     auto pos = std::upper_bound(m_updates.begin(), m_updates.end(), priority,
                                 [](int p, const std::shared_ptr<Update>& u) { return p < u->priority; });
@@ -87,7 +87,7 @@ void Scheduler::schedule(Callback callback, const void* target, float interval, 
         timer->key.assign(key);
         timer->slot = m_timers.size();
         m_timers.push_back(std::move(fresh));
-        m_targets[target].timers.push_back(timer);
+        targetFor(target).timers.push_back(timer);
     }
     timer->callback = std::move(callback);
     timer->interval = std::max(0.f, interval);
@@ -155,8 +155,8 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
     if (it == m_targets.end()) {
         return;
     }
-    Target removed = std::move(it->second);
-    m_targets.erase(it);
+    auto node = m_targets.extract(it);
+    Target& removed = node.mapped();
     std::vector<Callback> released;
     released.reserve(removed.timers.size());
     for (Timer* t : removed.timers) {
@@ -165,6 +165,29 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
     if (removed.update) {
         cancelUpdate(*removed.update);
     }
+    // Kept for the next target (a node that is paused as it leaves, then cleaned up, comes and
+    // goes on every knock-off).
+    constexpr std::size_t kMaxSpareTargets = 32;
+    if (m_spareTargets.size() < kMaxSpareTargets) {
+        removed.timers.clear();
+        removed.update = nullptr;
+        removed.paused = false;
+        m_spareTargets.push_back(std::move(node));
+    }
+}
+
+Scheduler::Target& Scheduler::targetFor(const void* target) {
+    auto it = m_targets.find(target);
+    if (it != m_targets.end()) {
+        return it->second;
+    }
+    if (m_spareTargets.empty()) {
+        return m_targets[target];
+    }
+    auto node = std::move(m_spareTargets.back());
+    m_spareTargets.pop_back();
+    node.key() = target;
+    return m_targets.insert(std::move(node)).position->second;
 }
 
 void Scheduler::unscheduleAll() {
@@ -188,7 +211,7 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
 }
 
 void Scheduler::pauseTarget(const void* target) {
-    m_targets[target].paused = true;
+    targetFor(target).paused = true;
 }
 
 void Scheduler::resumeTarget(const void* target) {

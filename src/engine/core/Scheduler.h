@@ -96,6 +96,8 @@ private:
         bool paused = false;
     };
 
+    // The target's entry, made (from a spare when there is one) if it has none.
+    Target& targetFor(const void* target);
     Timer* findTimer(const void* target, const std::string& key) const;
     void tick(Timer& timer, float dt);
     // Takes `timer` out of the arrival order and keeps it for reuse; the caller has removed it
@@ -106,6 +108,8 @@ private:
     void compact();
 
     std::unordered_map<const void*, Target> m_targets;
+    // Entries of targets that were unscheduled whole, with their timer lists' storage.
+    std::vector<std::unordered_map<const void*, Target>::node_type> m_spareTargets;
     std::vector<std::shared_ptr<Update>> m_updates; // sorted by priority, then arrival
     std::vector<std::shared_ptr<Timer>> m_timers;   // in arrival order
     // Cancelled entries still in m_updates and empty slots in m_timers, squeezed out once they

@@ -36,7 +36,7 @@ bool Label::init(const std::string& text, const std::string& fontFile, float fon
 }
 
 void Label::relayout() {
-    m_layout = TextRasterizer::layout(m_text, m_style);
+    TextRasterizer::layout(m_text, m_style, m_layout);
     Node::setContentSize(m_layout.size);
     m_pictureDirty = m_glyphsDirty = true;
 }

@@ -6,8 +6,48 @@
 #include "engine/platform/FileUtils.h"
 
 #include <SDL_ttf.h>
+#include <algorithm>
 
 namespace engine {
+namespace {
+
+std::uint32_t readU32(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) |
+           std::uint32_t{b[at + 3]};
+}
+
+// True when the font file's table directory names no table the shaper would use to substitute
+// or move glyphs. Anything it cannot read as one plain font counts as shaped.
+bool hasNoShapingTables(const std::vector<std::uint8_t>& bytes) {
+    constexpr std::size_t kHeader = 12;
+    constexpr std::size_t kRecord = 16;
+    if (bytes.size() < kHeader) {
+        return false;
+    }
+    const std::uint32_t version = readU32(bytes, 0);
+    const bool single =
+        version == 0x00010000u || version == 0x4F54544Fu /* OTTO */ || version == 0x74727565u /* true */;
+    if (!single) {
+        return false;
+    }
+    const std::size_t tables = (std::size_t{bytes[4]} << 8) | bytes[5];
+    if (bytes.size() < kHeader + tables * kRecord) {
+        return false;
+    }
+    static constexpr char kShaping[][5] = {"GSUB", "GPOS", "kern", "morx", "mort", "kerx", "trak"};
+    for (std::size_t i = 0; i < tables; ++i) {
+        const auto* tag = reinterpret_cast<const char*>(bytes.data() + kHeader + i * kRecord);
+        for (const char* shaping : kShaping) {
+            if (std::equal(shaping, shaping + 4, tag)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 FontCache::FontCache() {
     // SDL_ttf counts its initialisations, so this pairs with the TTF_Quit in the destructor
     // whoever else uses the library.
@@ -34,6 +74,7 @@ void FontCache::clear() {
         TTF_CloseFont(font);
     }
     m_fonts.clear();
+    m_plainFonts.clear();
     m_files.clear();
     m_failedFiles.clear();
 }
@@ -78,6 +119,9 @@ TTF_Font* FontCache::getFont(const std::string& file, int pixelSize, int outline
         TTF_SetFontOutline(font, outlinePixels);
     }
     m_fonts.emplace(key, font);
+    if (hasNoShapingTables(*bytes)) {
+        m_plainFonts.insert(font);
+    }
     return font;
 }
 

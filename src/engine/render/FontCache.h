@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <unordered_set>
 #include <vector>
 
 typedef struct _TTF_Font TTF_Font;
@@ -26,6 +27,12 @@ public:
     // The font at `pixelSize` pixels per em whose glyphs are stroked by `outlinePixels` (0: plain).
     // Null when the file cannot be used. Pixel sizes below 1 are taken as 1.
     TTF_Font* getFont(const std::string& file, int pixelSize, int outlinePixels = 0);
+    // True when `font` (one of this cache's) lays a line out as its glyphs side by side, each at
+    // the pen and moving it by its own advance: its file has no table that substitutes glyphs or
+    // moves them (GSUB, GPOS, kern, morx, mort, kerx, trak), so the shaper has nothing to change.
+    // A line's width can then be worked out from the glyphs' metrics. False for other fonts and
+    // for files that are not a single plain font (collections).
+    bool placesGlyphsPlainly(const TTF_Font* font) const { return m_plainFonts.count(font) != 0; }
     // True once a file has failed to open as a font.
     bool hasFailed(const std::string& file) const { return m_failedFiles.count(file) != 0; }
 
@@ -46,6 +53,7 @@ private:
     std::map<std::string, std::unique_ptr<std::vector<std::uint8_t>>> m_files;
     std::map<Key, TTF_Font*, std::less<>> m_fonts;
     std::set<std::string> m_failedFiles;
+    std::unordered_set<const TTF_Font*> m_plainFonts;
 };
 
 } // namespace engine

@@ -44,6 +44,7 @@ void GlyphCache::destroyInstance() {
 
 void GlyphCache::clear() {
     m_glyphs.clear();
+    m_metrics.clear();
     m_pages.clear();
     m_openPage = nullptr;
     m_shelfX = m_shelfY = m_shelfHigh = 0;
@@ -52,6 +53,23 @@ void GlyphCache::clear() {
 int GlyphCache::getKerning(TTF_Font* font, std::uint32_t previous, std::uint32_t codepoint) {
     const int kerning = TTF_GetFontKerningSizeGlyphs32(font, previous, codepoint);
     return kerning > 0 || kerning < 0 ? kerning : 0;
+}
+
+const GlyphCache::Metrics* GlyphCache::getMetrics(TTF_Font* font, std::uint32_t codepoint) {
+    if (!font) {
+        return nullptr;
+    }
+    const Key key{font, codepoint};
+    auto it = m_metrics.find(key);
+    if (it == m_metrics.end()) {
+        KnownMetrics known;
+        Metrics& m = known.metrics;
+        int minY = 0, maxY = 0;
+        known.provided = TTF_GlyphIsProvided32(font, codepoint) != 0 &&
+                         TTF_GlyphMetrics32(font, codepoint, &m.minX, &m.maxX, &minY, &maxY, &m.advance) == 0;
+        it = m_metrics.emplace(key, known).first;
+    }
+    return it->second.provided ? &it->second.metrics : nullptr;
 }
 
 const GlyphCache::Glyph* GlyphCache::getGlyph(TTF_Font* font, std::uint32_t codepoint) {

@@ -37,12 +37,23 @@ public:
         int advance = 0;
     };
 
+    // A glyph's extent as SDL_ttf measures it, in pixels from the pen: the ink's left and right
+    // edges (an outlined font's include the stroke) and the pen's advance.
+    struct Metrics {
+        int minX = 0;
+        int maxX = 0;
+        int advance = 0;
+    };
+
     static GlyphCache* getInstance();
     static GlyphCache* getInstanceIfExists();
     static void destroyInstance();
 
     // The glyph of `codepoint` in `font`; null when the font has none (one log line per font).
     const Glyph* getGlyph(TTF_Font* font, std::uint32_t codepoint);
+    // The metrics of `codepoint` in `font`, read once and kept (nothing is rasterised); null
+    // when the font provides no glyph for it.
+    const Metrics* getMetrics(TTF_Font* font, std::uint32_t codepoint);
     // Kerning in pixels between two characters of `font`.
     static int getKerning(TTF_Font* font, std::uint32_t previous, std::uint32_t codepoint);
 
@@ -72,6 +83,11 @@ private:
         }
     };
     std::unordered_map<Key, Glyph, KeyHash> m_glyphs;
+    struct KnownMetrics {
+        bool provided = false;
+        Metrics metrics;
+    };
+    std::unordered_map<Key, KnownMetrics, KeyHash> m_metrics;
     std::vector<RefPtr<Texture>> m_pages;
     // The shelf being filled on the last shared page.
     int m_shelfX = 0;

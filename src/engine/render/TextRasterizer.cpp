@@ -18,14 +18,6 @@ int toPixels(float v) {
     return static_cast<int>(std::lround(v));
 }
 
-int textWidth(TTF_Font* font, const std::string& text) {
-    int w = 0, h = 0;
-    if (text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) {
-        return 0;
-    }
-    return w;
-}
-
 // The index just past the UTF-8 character that starts at `i`.
 std::size_t nextCharacter(const std::string& s, std::size_t i) {
     ++i;
@@ -33,6 +25,57 @@ std::size_t nextCharacter(const std::string& s, std::size_t i) {
         ++i;
     }
     return i;
+}
+
+// The code point that starts at `i` (invalid bytes read as themselves) and the index after it.
+std::uint32_t decodeCharacter(const std::string& s, std::size_t& i) {
+    const auto lead = static_cast<unsigned char>(s[i]);
+    const std::size_t end = nextCharacter(s, i);
+    std::uint32_t cp = lead;
+    if (lead >= 0xF0) {
+        cp = lead & 0x07u;
+    } else if (lead >= 0xE0) {
+        cp = lead & 0x0Fu;
+    } else if (lead >= 0xC0) {
+        cp = lead & 0x1Fu;
+    }
+    for (std::size_t k = i + 1; k < end; ++k) {
+        cp = (cp << 6) | (static_cast<unsigned char>(s[k]) & 0x3Fu);
+    }
+    i = end;
+    return cp;
+}
+
+// Characters the shaper maps to their own glyph and leaves where the pen is: printable Latin
+// up to the combining marks, without the soft hyphen (which it hides).
+bool passesThroughShaping(std::uint32_t cp) {
+    return (cp >= 0x20 && cp <= 0x7E) || (cp >= 0xA0 && cp < 0x300 && cp != 0xAD);
+}
+
+// A line's width from its glyphs' metrics, as SDL_ttf measures a line of a plainly placed font:
+// from the pen's start to the furthest of the last ink edge and the pen's end (which an outline
+// pushes out by the stroke on both sides). False where that has not been shown to hold: other
+// fonts, other characters, glyphs that reach left of the pen.
+bool widthFromGlyphs(TTF_Font* font, const std::string& line, int& width) {
+    if (!FontCache::getInstance()->placesGlyphsPlainly(font)) {
+        return false;
+    }
+    GlyphCache* glyphs = GlyphCache::getInstance();
+    const int stroke = 2 * std::max(TTF_GetFontOutline(font), 0);
+    int pen = 0;
+    int right = 0;
+    for (std::size_t i = 0; i < line.size();) {
+        const std::uint32_t cp = decodeCharacter(line, i);
+        const GlyphCache::Metrics* m = passesThroughShaping(cp) ? glyphs->getMetrics(font, cp) : nullptr;
+        if (!m || m->minX < 0) {
+            return false;
+        }
+        right = std::max(right, pen + m->maxX);
+        pen += m->advance;
+        right = std::max(right, pen + stroke);
+    }
+    width = right;
+    return true;
 }
 
 // Greedy wrap: words go on the line while it fits; the space at a break is dropped. A word
@@ -51,7 +94,7 @@ void wrapParagraph(TTF_Font* font, const std::string& paragraph, float width, st
         start = end + 1;
 
         std::string candidate = hasCurrent ? current + " " + word : word;
-        if (textWidth(font, candidate) <= width) {
+        if (TextRasterizer::measureLine(font, candidate) <= width) {
             current = std::move(candidate);
             hasCurrent = true;
             continue;
@@ -61,11 +104,11 @@ void wrapParagraph(TTF_Font* font, const std::string& paragraph, float width, st
             current.clear();
             hasCurrent = false;
         }
-        while (textWidth(font, word) > width) {
+        while (TextRasterizer::measureLine(font, word) > width) {
             std::size_t cut = nextCharacter(word, 0); // at least one character per line
             while (cut < word.size()) {
                 const std::size_t next = nextCharacter(word, cut);
-                if (textWidth(font, word.substr(0, next)) > width) {
+                if (TextRasterizer::measureLine(font, word.substr(0, next)) > width) {
                     break;
                 }
                 cut = next;
@@ -156,25 +199,6 @@ int alignedOffset(int room, int extent, TextVAlignment align) {
     return alignedOffset(room, extent, align == TextVAlignment::Center, align == TextVAlignment::Bottom);
 }
 
-// The code point that starts at `i` (invalid bytes read as themselves) and the index after it.
-std::uint32_t decodeCharacter(const std::string& s, std::size_t& i) {
-    const auto lead = static_cast<unsigned char>(s[i]);
-    const std::size_t end = nextCharacter(s, i);
-    std::uint32_t cp = lead;
-    if (lead >= 0xF0) {
-        cp = lead & 0x07u;
-    } else if (lead >= 0xE0) {
-        cp = lead & 0x0Fu;
-    } else if (lead >= 0xC0) {
-        cp = lead & 0x1Fu;
-    }
-    for (std::size_t k = i + 1; k < end; ++k) {
-        cp = (cp << 6) | (static_cast<unsigned char>(s[k]) & 0x3Fu);
-    }
-    i = end;
-    return cp;
-}
-
 // Appends the glyphs of one line of `font` with the line's box at (left, top), as SDL_ttf draws
 // the line: the box starts at the leftmost ink or the pen's start, whichever is further left.
 void placeLine(TTF_Font* font, const std::string& line, int left, int top, PlacedGlyph::Layer layer,
@@ -228,8 +252,35 @@ bool openStyleFonts(const TextStyle& style, float pixelScale, StyleFonts& fonts)
 
 } // namespace
 
+int TextRasterizer::measureLine(TTF_Font* font, const std::string& line) {
+    if (!font || line.empty()) {
+        return 0;
+    }
+    int w = 0, h = 0;
+    if (widthFromGlyphs(font, line, w)) {
+        return w;
+    }
+    return TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0 ? w : 0;
+}
+
 TextLayout TextRasterizer::layout(const std::string& text, const TextStyle& style) {
     TextLayout result;
+    layout(text, style, result);
+    return result;
+}
+
+void TextRasterizer::layout(const std::string& text, const TextStyle& style, TextLayout& result) {
+    // Lines are assigned over the earlier ones, keeping their buffers; the rest are dropped.
+    std::size_t lineCount = 0;
+    auto addLine = [&result, &lineCount](const std::string& source, std::size_t at, std::size_t length) {
+        if (lineCount < result.lines.size()) {
+            result.lines[lineCount].assign(source, at, length);
+        } else {
+            result.lines.emplace_back(source, at, length);
+        }
+        ++lineCount;
+    };
+    result.fontFound = false;
     const Size& fixed = style.dimensions;
     result.size = {std::max(fixed.width, 0.f), std::max(fixed.height, 0.f)};
     // No font named yet (a label made empty and filled in later): nothing to look up or log.
@@ -237,11 +288,13 @@ TextLayout TextRasterizer::layout(const std::string& text, const TextStyle& styl
                          ? nullptr
                          : FontCache::getInstance()->getFont(style.fontFile, toPixels(style.fontSize));
     if (!font) {
-        return result;
+        result.lines.clear();
+        return;
     }
     result.fontFound = true;
     if (text.empty()) {
-        return result;
+        result.lines.clear();
+        return;
     }
 
     const float outline = style.outline ? std::max(style.outlineWidth, 0.f) : 0.f;
@@ -253,30 +306,31 @@ TextLayout TextRasterizer::layout(const std::string& text, const TextStyle& styl
         if (end == std::string::npos) {
             end = text.size();
         }
-        std::string paragraph = text.substr(start, end - start);
         if (lineRoom > 0.f) {
-            wrapParagraph(font, paragraph, lineRoom, result.lines);
+            result.lines.resize(lineCount);
+            wrapParagraph(font, text.substr(start, end - start), lineRoom, result.lines);
+            lineCount = result.lines.size();
         } else {
-            result.lines.push_back(std::move(paragraph));
+            addLine(text, start, end - start);
         }
         start = end + 1;
     }
+    result.lines.resize(lineCount);
 
     int widest = 0;
     for (const std::string& line : result.lines) {
-        widest = std::max(widest, textWidth(font, line));
+        widest = std::max(widest, TextRasterizer::measureLine(font, line));
     }
-    const auto lineCount = static_cast<int>(result.lines.size());
     if (fixed.width <= 0.f) {
         result.size.width = static_cast<float>(widest) + 2.f * outline;
     }
     if (fixed.height <= 0.f) {
         // In floats: a damaged font's metrics would overflow an int sum.
-        result.size.height = static_cast<float>(TTF_FontHeight(font)) +
-                             static_cast<float>(lineCount - 1) * static_cast<float>(TTF_FontLineSkip(font)) +
-                             2.f * outline;
+        result.size.height =
+            static_cast<float>(TTF_FontHeight(font)) +
+            (static_cast<float>(lineCount) - 1.f) * static_cast<float>(TTF_FontLineSkip(font)) +
+            2.f * outline;
     }
-    return result;
 }
 
 RasterizedText TextRasterizer::rasterize(const TextLayout& layout, const TextStyle& style, float pixelScale) {
@@ -323,7 +377,7 @@ RasterizedText TextRasterizer::rasterize(const TextLayout& layout, const TextSty
     std::vector<Line> lines;
     for (int i = 0; i < lineCount; ++i) {
         const std::string& text = layout.lines[static_cast<std::size_t>(i)];
-        if (textWidth(fillFont, text) == 0) {
+        if (TextRasterizer::measureLine(fillFont, text) == 0) {
             continue; // blank line: it only takes its place in the block
         }
         Line line;
@@ -448,11 +502,11 @@ bool TextRasterizer::placeGlyphs(const TextLayout& layout, const TextStyle& styl
     for (int pass = outline > 0 ? 0 : 1; pass < 2; ++pass) {
         for (int i = 0; i < lineCount; ++i) {
             const std::string& text = layout.lines[static_cast<std::size_t>(i)];
-            const int fillWide = textWidth(fillFont, text);
+            const int fillWide = TextRasterizer::measureLine(fillFont, text);
             if (fillWide == 0) {
                 continue; // blank line: it only takes its place in the block
             }
-            const int wide = outline > 0 ? textWidth(strokeFont, text) : fillWide;
+            const int wide = outline > 0 ? TextRasterizer::measureLine(strokeFont, text) : fillWide;
             const int left = alignedOffset(boxWide, wide, style.hAlign);
             const int top = blockTop + i * lineSkip;
             if (pass == 0) {

@@ -76,6 +76,14 @@ struct PlacedGlyph {
 class TextRasterizer {
 public:
     static TextLayout layout(const std::string& text, const TextStyle& style);
+    // The same into `out`, reusing its storage (a label that changes its text allocates nothing
+    // for lines that fit its earlier ones).
+    static void layout(const std::string& text, const TextStyle& style, TextLayout& out);
+    // The width in pixels SDL_ttf gives one line of `font` (TTF_SizeUTF8), 0 for an empty one.
+    // For a font that places its glyphs plainly (FontCache::placesGlyphsPlainly) and characters
+    // the shaper passes through as they are, it is worked out from the glyph cache's metrics
+    // without asking SDL_ttf, which would shape the line in fresh buffers every time.
+    static int measureLine(TTF_Font* font, const std::string& line);
     // Draws `layout` (made from the same style) with `pixelScale` pixels per point. Empty when
     // there is nothing to draw (no font, no lines, only blank lines).
     static RasterizedText rasterize(const TextLayout& layout, const TextStyle& style, float pixelScale);

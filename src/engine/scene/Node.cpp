@@ -21,13 +21,19 @@ std::vector<RefPtr<Node>>& visitStack() {
     return stack;
 }
 
-Scheduler& scheduler() { return *Director::getInstance()->getScheduler(); }
-ActionManager& actions() { return *Director::getInstance()->getActionManager(); }
+Scheduler& scheduler() {
+    return *Director::getInstance()->getScheduler();
+}
+ActionManager& actions() {
+    return *Director::getInstance()->getActionManager();
+}
 } // namespace
 
 Node::Node() = default;
 
-RefPtr<Node> Node::create() { return createObject<Node>(); }
+RefPtr<Node> Node::create() {
+    return createObject<Node>();
+}
 
 Node::~Node() {
     // Children outlive nothing of ours: detach them first so they do not point back.
@@ -63,7 +69,9 @@ void Node::sortChildrenIfNeeded() const {
     if (!m_childrenDirty) {
         return;
     }
-    std::stable_sort(m_children.begin(), m_children.end(), [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
+    // Arrival numbers are unique, so the order is total and a plain sort (which, unlike a stable
+    // one, needs no buffer) gives the same result.
+    std::sort(m_children.begin(), m_children.end(), [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
         if (a->m_localZOrder != b->m_localZOrder) {
             return a->m_localZOrder < b->m_localZOrder;
         }
@@ -123,7 +131,9 @@ void Node::removeChild(Node* child, bool cleanupChild) {
     }
 }
 
-void Node::removeChildByTag(int tag, bool cleanupChild) { removeChild(getChildByTag(tag), cleanupChild); }
+void Node::removeChildByTag(int tag, bool cleanupChild) {
+    removeChild(getChildByTag(tag), cleanupChild);
+}
 
 void Node::removeAllChildren(bool cleanupChildren) {
     std::vector<RefPtr<Node>> children = m_children;
@@ -176,11 +186,19 @@ AffineTransform Node::getNodeToWorldTransform() const {
     return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverted(); }
+AffineTransform Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverted();
+}
 
-Vec2 Node::convertToNodeSpace(const Vec2& world) const { return getWorldToNodeTransform().apply(world); }
-Vec2 Node::convertToWorldSpace(const Vec2& local) const { return getNodeToWorldTransform().apply(local); }
-Vec2 Node::convertToNodeSpaceAR(const Vec2& world) const { return convertToNodeSpace(world) - getAnchorPointInPoints(); }
+Vec2 Node::convertToNodeSpace(const Vec2& world) const {
+    return getWorldToNodeTransform().apply(world);
+}
+Vec2 Node::convertToWorldSpace(const Vec2& local) const {
+    return getNodeToWorldTransform().apply(local);
+}
+Vec2 Node::convertToNodeSpaceAR(const Vec2& world) const {
+    return convertToNodeSpace(world) - getAnchorPointInPoints();
+}
 Vec2 Node::convertToWorldSpaceAR(const Vec2& local) const {
     return convertToWorldSpace(local + getAnchorPointInPoints());
 }
@@ -261,18 +279,23 @@ void Node::cleanup() {
 }
 
 void Node::scheduleUpdate(int priority) {
-    scheduler().scheduleUpdate(this, priority, [this](float dt) { update(dt); }, !m_running || m_paused);
+    scheduler().scheduleUpdate(
+        this, priority, [this](float dt) { update(dt); }, !m_running || m_paused);
 }
 
-void Node::unscheduleUpdate() { scheduler().unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    scheduler().unscheduleUpdate(this);
+}
 
 void Node::update(float) {}
 
 void Node::schedule(Scheduler::Callback callback, float interval, const std::string& key) {
-    scheduler().schedule(std::move(callback), this, interval, Scheduler::kRepeatForever, 0.f, !m_running || m_paused, key);
+    scheduler().schedule(std::move(callback), this, interval, Scheduler::kRepeatForever, 0.f,
+                         !m_running || m_paused, key);
 }
 
-void Node::schedule(Scheduler::Callback callback, float interval, unsigned repeat, float delay, const std::string& key) {
+void Node::schedule(Scheduler::Callback callback, float interval, unsigned repeat, float delay,
+                    const std::string& key) {
     scheduler().schedule(std::move(callback), this, interval, repeat, delay, !m_running || m_paused, key);
 }
 
@@ -280,9 +303,15 @@ void Node::scheduleOnce(Scheduler::Callback callback, float delay, const std::st
     scheduler().schedule(std::move(callback), this, 0.f, 0, delay, !m_running || m_paused, key);
 }
 
-void Node::unschedule(const std::string& key) { scheduler().unschedule(key, this); }
-void Node::unscheduleAllCallbacks() { scheduler().unscheduleAllForTarget(this); }
-bool Node::isScheduled(const std::string& key) const { return scheduler().isScheduled(key, this); }
+void Node::unschedule(const std::string& key) {
+    scheduler().unschedule(key, this);
+}
+void Node::unscheduleAllCallbacks() {
+    scheduler().unscheduleAllForTarget(this);
+}
+bool Node::isScheduled(const std::string& key) const {
+    return scheduler().isScheduled(key, this);
+}
 
 void Node::pause() {
     m_paused = true;
@@ -305,12 +334,24 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { actions().removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { actions().removeAction(action); }
-void Node::stopActionByTag(int tag) { actions().removeActionByTag(tag, this); }
-void Node::stopAllActionsByTag(int tag) { actions().removeAllActionsByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const { return actions().getActionByTag(tag, this); }
-std::size_t Node::getNumberOfRunningActions() const { return actions().getNumberOfRunningActionsInTarget(this); }
+void Node::stopAllActions() {
+    actions().removeAllActionsFromTarget(this);
+}
+void Node::stopAction(Action* action) {
+    actions().removeAction(action);
+}
+void Node::stopActionByTag(int tag) {
+    actions().removeActionByTag(tag, this);
+}
+void Node::stopAllActionsByTag(int tag) {
+    actions().removeAllActionsByTag(tag, this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return actions().getActionByTag(tag, this);
+}
+std::size_t Node::getNumberOfRunningActions() const {
+    return actions().getNumberOfRunningActionsInTarget(this);
+}
 
 VisitState Node::childState(const DrawState& mine) const {
     VisitState s;

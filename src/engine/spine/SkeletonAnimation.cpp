@@ -68,7 +68,20 @@ TrackEntry* SkeletonAnimation::setAnimation(int track, const std::string& name, 
     if (m_tracks.size() <= static_cast<std::size_t>(track)) {
         m_tracks.resize(static_cast<std::size_t>(track) + 1);
     }
-    RefPtr<TrackEntry> entry(new TrackEntry());
+    // An ended entry nobody else holds any more is set up anew instead of allocating one.
+    RefPtr<TrackEntry> entry;
+    if (m_spareEntry && m_spareEntry->getReferenceCount() == 1) {
+        entry = std::move(m_spareEntry);
+        entry->m_applied = entry->m_started = entry->m_ended = false;
+        entry->m_trackTime = 0.0;
+        entry->m_animationTime = 0.f;
+        entry->m_onStart = nullptr;
+        entry->m_onEnd = nullptr;
+        entry->m_onComplete = nullptr;
+        entry->m_onEvent = nullptr;
+    } else {
+        entry = RefPtr<TrackEntry>(new TrackEntry());
+    }
     entry->m_animation = animation;
     entry->m_animationName = name;
     entry->m_track = track;
@@ -189,9 +202,8 @@ void SkeletonAnimation::dispatchNotices() {
         return;
     }
     m_dispatching = true;
-    while (!m_notices.empty()) {
-        Notice notice = std::move(m_notices.front());
-        m_notices.pop_front();
+    while (m_noticeHead < m_notices.size()) {
+        Notice notice = std::move(m_notices[m_noticeHead++]);
         TrackEntry* entry = notice.entry.get();
         switch (notice.kind) {
         case NoticeKind::Start:
@@ -226,7 +238,12 @@ void SkeletonAnimation::dispatchNotices() {
             }
             break;
         }
+        if (notice.kind == NoticeKind::End && !m_spareEntry) {
+            m_spareEntry = std::move(notice.entry);
+        }
     }
+    m_notices.clear();
+    m_noticeHead = 0;
     m_dispatching = false;
 }
 

@@ -23,7 +23,6 @@
 #include "engine/spine/SkeletonPose.h"
 #include "engine/spine/TrackEntry.h"
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -105,7 +104,10 @@ private:
     Rect m_setupBounds;
     float m_timeScale = 1.f;
     std::vector<RefPtr<TrackEntry>> m_tracks; // index = track; null for an empty track
-    std::deque<Notice> m_notices;
+    // Queued notices from m_noticeHead on; emptied (keeping its storage) once all are delivered.
+    std::vector<Notice> m_notices;
+    std::size_t m_noticeHead = 0;
+    RefPtr<TrackEntry> m_spareEntry; // the last ended entry, for the next setAnimation
     bool m_dispatching = false;
     Listener m_onStart;
     Listener m_onEnd;
