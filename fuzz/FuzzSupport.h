@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace fuzz {
@@ -31,14 +32,24 @@ public:
     int fsync(int) override { return 0; }
 };
 
-// Made once per process: the writable folder under /tmp, files stored without fsync, the log
-// silenced (every refusal logs).
+// Made once per process: the writable folder in memory (/dev/shm, else /tmp), files stored
+// without fsync, the log silenced (every refusal logs). The storing targets write, rename and
+// remove files at every input: on a disk those metadata updates cost more than the reading.
 inline const std::string& dataDir() {
     static const std::string dir = [] {
-        char pattern[] = "/tmp/tuk-fuzz-XXXXXX";
-        const char* made = mkdtemp(pattern);
+        std::error_code ec;
+        std::string pattern =
+            std::string(std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : "/tmp") +
+            "/tuk-fuzz-XXXXXX";
+        const char* made = mkdtemp(pattern.data());
         require(made != nullptr, "a temporary folder");
         const std::string path = std::string(made) + "/";
+        // Removed when the process exits normally (a crash leaves it for a look).
+        static const std::string removeAtExit = made;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(removeAtExit, ignored);
+        });
         engine::FileUtils::getInstance()->setWritablePath(path);
         static NoSyncFileSystem files;
         engine::FileSystem::install(&files);

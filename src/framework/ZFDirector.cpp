@@ -52,6 +52,7 @@ void ZFDirector::end() {
 void ZFDirector::initLaunchStatistics() {
     engine::Settings* settings = engine::Settings::getInstance();
 
+    (void)settings->keepAsideUnless(kRunCountKey, engine::Settings::Kind::Int, "launch statistics");
     // Saturates; a damaged negative count starts again from nothing.
     const std::int64_t stored = std::max<std::int64_t>(settings->getInt(kRunCountKey, 0), 0);
     const std::int64_t runCount = stored == std::numeric_limits<std::int64_t>::max() ? stored : stored + 1;

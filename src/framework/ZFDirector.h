@@ -21,6 +21,8 @@ class ZFDirector : public engine::Singleton<ZFDirector> {
     friend class engine::Singleton<ZFDirector>;
 
 public:
+    // Launches; a count stored as another kind than an integer is kept aside
+    // (Settings::keepAsideUnless) before counting starts again.
     static constexpr const char* kRunCountKey = "ZANFIR_RUN_COUNT";
     static constexpr const char* kFirstRunTimeKey = "ZANFIR_FIRST_RUN_TIME";
     static constexpr const char* kLastRunTimeKey = "ZANFIR_LAST_RUN_TIME";

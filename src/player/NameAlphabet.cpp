@@ -27,6 +27,11 @@ int NameAlphabet::indexOf(const std::string& letter) {
     return at == std::string_view::npos ? -1 : static_cast<int>(at);
 }
 
+bool NameAlphabet::isName(const std::string& name) {
+    return name.size() == static_cast<std::size_t>(kNameLength) &&
+           name.find_first_not_of(kLetters) == std::string::npos;
+}
+
 std::array<int, NameAlphabet::kNameLength> NameAlphabet::startingIndices(const std::string& storedName) {
     const std::vector<std::string> characters = zanfir::ZFStringUtils::toArray(storedName);
     std::array<int, kNameLength> indices{};

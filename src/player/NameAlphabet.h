@@ -18,6 +18,8 @@ public:
     static int wrap(int index);
     // The position of a one-character text, or -1 when it is not in the alphabet.
     static int indexOf(const std::string& letter);
+    // True for exactly kNameLength characters of the alphabet ("K7O"), what the name entry makes.
+    static bool isName(const std::string& name);
     // The starting positions of the three name columns for a stored name.
     static std::array<int, kNameLength> startingIndices(const std::string& storedName);
 };

@@ -92,9 +92,10 @@ void PackageDB::load() {
     engine::Settings* settings = engine::Settings::getInstance();
     const std::string key = recordKey(m_package.packId);
     const std::string stored = settings->getString(key);
-    if (stored.empty() && settings->hasKey(key) && settings->getJson(key) != "\"\"") {
+    const engine::Settings::Kind kind = settings->getKind(key);
+    if (kind != engine::Settings::Kind::Absent && kind != engine::Settings::Kind::Text) {
         // Another kind than text (a number, a list...): kept as its JSON text.
-        const std::string backup = keepBackup(settings->getJson(key));
+        const std::string backup = settings->keepAside(key);
         engine::Log::warning(
             "package \"%s\": stored record is not a text; kept it under \"%s\", starting afresh",
             m_package.packId.c_str(), backup.c_str());
@@ -118,7 +119,7 @@ void PackageDB::load() {
         (void)readRecord(json, problem);
     }
     if (!problem.empty()) {
-        const std::string backup = keepBackup(stored);
+        const std::string backup = settings->keepAside(key);
         engine::Log::warning("package \"%s\": stored record %s; kept it under \"%s\", starting afresh",
                              m_package.packId.c_str(), problem.c_str(), backup.c_str());
         startFresh();
@@ -185,21 +186,6 @@ bool PackageDB::readRecord(const std::string& json, std::string& problem) {
         unlockCharacter(text(id));
     }
     return true;
-}
-
-std::string PackageDB::keepBackup(const std::string& storedText) const {
-    engine::Settings* settings = engine::Settings::getInstance();
-    const std::string base = backupKey(m_package.packId);
-    std::string key = base;
-    for (int n = 2; settings->hasKey(key); ++n) {
-        if (settings->getString(key) == storedText) {
-            return key; // already kept by an earlier start
-        }
-        key = base + "_" + std::to_string(n);
-    }
-    settings->setString(key, storedText);
-    (void)settings->flush(); // a failed write is logged by the store
-    return key;
 }
 
 bool PackageDB::isPackageUnlocked() const {

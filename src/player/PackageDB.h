@@ -9,13 +9,14 @@
 //      "view_ads":[{"<charId>":0}, ...],"unlock_characters":["<charId>", ...]}
 // (one line; view_ads in ascending charId order). Nothing here stores except commit().
 //
-// A stored record that does not decipher or is not a record of that form is never overwritten
-// blindly: its stored text is first copied to "backup_character_<packId>" (or, when that key
-// already holds another text, "backup_character_<packId>_2", "_3", ...), one line is logged, and
-// the package starts afresh as for a new player, stored at once. The backup key cannot clash
-// with a record key, which always starts with "character_".
+// A stored record that does not decipher, is not a record of that form or is not a text at all
+// is never overwritten blindly: it is first kept aside by the settings (Settings::keepAside:
+// "backup_character_<packId>", or "_2", "_3", ... when that holds another text), one line is
+// logged, and the package starts afresh as for a new player, stored at once. The backup key
+// cannot clash with a record key, which always starts with "character_".
 
 #include "engine/base/Ref.h"
+#include "engine/platform/Settings.h"
 #include "player/Character.h"
 #include "player/Package.h"
 
@@ -40,13 +41,14 @@ public:
     using UnlockCallback = std::function<void(const std::vector<Character>&)>;
 
     static constexpr const char* kRecordKeyPrefix = "character_";
-    static constexpr const char* kBackupKeyPrefix = "backup_character_";
 
     // The key name of a statistic in the record ("best_score", ...); "" for NONE and any value
     // outside 1 to 7.
     static std::string fieldName(Field field);
     static std::string recordKey(const std::string& packId) { return kRecordKeyPrefix + packId; }
-    static std::string backupKey(const std::string& packId) { return kBackupKeyPrefix + packId; }
+    static std::string backupKey(const std::string& packId) {
+        return engine::Settings::backupKey(recordKey(packId));
+    }
 
     // Loads the package's stored record, or starts it for a new player: free characters are
     // unlocked and stored. Characters whose threshold the stored statistics already reach (after
@@ -90,8 +92,6 @@ private:
     bool readRecord(const std::string& json, std::string& problem);
     void startFresh();
     void unlockFreeCharacters();
-    // Copies the stored text to the first backup key that is free (or already holds it).
-    std::string keepBackup(const std::string& storedText) const;
     bool appendUnlocked(const std::string& charId);
 
     Package m_package;

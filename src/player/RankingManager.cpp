@@ -3,6 +3,7 @@
 #include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Settings.h"
+#include "player/NameAlphabet.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -10,7 +11,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -45,8 +48,14 @@ std::optional<std::vector<RankingRecord>> readTable(const std::string& text, std
                   " lacks an integer \"ranking\" or \"score\" or a text \"name\"";
             return std::nullopt;
         }
-        table.push_back(RankingRecord{ranking->value.GetInt(), score->value.GetInt(),
-                                      std::string(name->value.GetString(), name->value.GetStringLength())});
+        RankingRecord record{ranking->value.GetInt(), score->value.GetInt(),
+                             std::string(name->value.GetString(), name->value.GetStringLength())};
+        if (!RankingManager::isStorable(record)) {
+            why = "record " + std::to_string(table.size() + 1) +
+                  " has a negative score or a name other than three letters of the name alphabet";
+            return std::nullopt;
+        }
+        table.push_back(std::move(record));
     }
     return table;
 }
@@ -60,14 +69,8 @@ std::vector<RankingRecord> RankingManager::getDefaultRecords() {
     };
 }
 
-std::string RankingManager::nextBackupKey() {
-    const engine::Settings* settings = engine::Settings::getInstance();
-    for (int n = 1;; ++n) {
-        std::string key = kBackupKeyPrefix + std::to_string(n);
-        if (!settings->hasKey(key)) {
-            return key;
-        }
-    }
+bool RankingManager::isStorable(const RankingRecord& record) {
+    return record.score >= 0 && NameAlphabet::isName(record.name);
 }
 
 void RankingManager::init() {
@@ -78,19 +81,21 @@ void RankingManager::parse() {
     std::vector<RankingRecord>& table = getInstance()->m_records;
     table.clear();
     engine::Settings* settings = engine::Settings::getInstance();
+    const engine::Settings::Kind kind = settings->getKind(kRankingKey);
     const std::string text = settings->getString(kRankingKey);
     std::string why;
     std::optional<std::vector<RankingRecord>> stored;
-    if (!text.empty()) {
+    if (kind != engine::Settings::Kind::Absent && kind != engine::Settings::Kind::Text) {
+        why = std::string("it is ") + engine::Settings::describe(kind) + ", not a text";
+    } else if (!text.empty()) {
         stored = readTable(text, why);
     }
     if (stored) {
         table = std::move(*stored);
     } else {
-        if (!text.empty()) {
+        if (!why.empty()) {
             // The only copy of the player's table: kept for whoever can repair it.
-            const std::string backupKey = nextBackupKey();
-            settings->setString(backupKey, text);
+            const std::string backupKey = settings->keepAside(kRankingKey);
             engine::Log::warning(
                 "ranking: the stored table is unreadable (%s); kept under \"%s\", the default "
                 "table starts",
@@ -144,6 +149,14 @@ void RankingManager::setRecord(const RankingRecord& record, bool save) {
                              record.ranking);
         return;
     }
+    // Refused here so that what is stored always loads again.
+    assert(isStorable(record) && "setRecord needs a score of 0 or more and a three-letter name");
+    if (!isStorable(record)) {
+        engine::Log::warning("ranking: a record with score %d and a name that is not three letters of "
+                             "the name alphabet, not stored",
+                             record.score);
+        return;
+    }
     table.insert(table.begin() + (record.ranking - 1), record);
     table.pop_back();
     sort();
@@ -186,7 +199,10 @@ void RankingManager::save() {
 }
 
 int RankingManager::getBestScore() {
-    return static_cast<int>(engine::Settings::getInstance()->getInt(kBestScoreKey, 0));
+    // Clamped: a stored number beyond the int range must not wrap into a low score that the next
+    // run would write over.
+    const std::int64_t stored = engine::Settings::getInstance()->getInt(kBestScoreKey, 0);
+    return static_cast<int>(std::clamp<std::int64_t>(stored, 0, std::numeric_limits<int>::max()));
 }
 
 bool RankingManager::setBestScore(int score) {
@@ -194,6 +210,7 @@ bool RankingManager::setBestScore(int score) {
         return false;
     }
     engine::Settings* settings = engine::Settings::getInstance();
+    (void)settings->keepAsideUnless(kBestScoreKey, engine::Settings::Kind::Int, "ranking");
     settings->setInt(kBestScoreKey, score);
     if (!settings->flush()) {
         engine::Log::warning("ranking: the best score could not be written to the stored settings");

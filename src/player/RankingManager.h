@@ -4,10 +4,12 @@
 // starts from a pre-filled table so a beginner has scores to beat. The best score under
 // "BEST_SCORE" is only ever raised.
 //
-// A stored table that does not parse, or does not hold exactly ten records each with an integer
-// "ranking", an integer "score" and a text "name", is never overwritten: its text is moved to the
-// first free backup key ("RANKING_BACKUP_1", "RANKING_BACKUP_2", ...), one line is logged and the
-// default table is installed and stored.
+// A stored table that is not a text, does not parse, or does not hold exactly ten records each
+// with an integer "ranking", an integer "score" of 0 or more and a "name" of three letters of
+// the name alphabet (NameAlphabet) is never overwritten blindly: the settings keep it aside
+// (Settings::keepAside: "backup_RANKING", or "_2", "_3", ... when that holds another text), one
+// line is logged and the default table is installed and stored. A best score stored as another
+// kind than an integer is kept aside the same way before a new best score is written over it.
 //
 // A singleton whose operations are static and act on the one instance; main thread only.
 
@@ -23,13 +25,13 @@ class RankingManager final : public engine::Singleton<RankingManager> {
 public:
     static constexpr const char* kRankingKey = "RANKING";
     static constexpr const char* kBestScoreKey = "BEST_SCORE";
-    static constexpr const char* kBackupKeyPrefix = "RANKING_BACKUP_";
     static constexpr int kTableSize = 10;
 
     // The default table in place order.
     static std::vector<RankingRecord> getDefaultRecords();
-    // The backup key a bad stored table goes to now: the first of "RANKING_BACKUP_<n>" not taken.
-    static std::string nextBackupKey();
+
+    // A record the table may hold: a score of 0 or more and a name of three alphabet letters.
+    static bool isStorable(const RankingRecord& record);
 
     // Loads the table once at start-up.
     static void init();
@@ -47,7 +49,8 @@ public:
     static int getNewRanking(int score);
     static bool isNewRecord(int score) { return getNewRanking(score) != -1; }
     // Inserts in front of the record at the record's place, drops the last record, sorts, and
-    // stores when `save` is true. A place outside 1..10 is refused (asserted, nothing changes).
+    // stores when `save` is true. A place outside 1..10 or a record that is not storable is
+    // refused (asserted, nothing changes).
     static void setRecord(const RankingRecord& record, bool save);
     static void setNewRecord(int score, const std::string& name, bool save);
 

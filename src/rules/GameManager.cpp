@@ -77,6 +77,7 @@ void GameManager::onGameStart() {
         m_recordRunStart();
     }
     auto* settings = engine::Settings::getInstance();
+    (void)settings->keepAsideUnless(kPlayCountKey, engine::Settings::Kind::Int, "game manager");
     // Saturates at the int range and never lowers a larger stored count.
     if (settings->getInt(kPlayCountKey, 0) < std::numeric_limits<int>::max()) {
         settings->setInt(kPlayCountKey, getPlayCount() + 1);

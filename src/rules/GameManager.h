@@ -25,6 +25,8 @@ class GameManager final : public engine::Singleton<GameManager> {
     friend class engine::Singleton<GameManager>;
 
 public:
+    // Runs started, counted at each start; a count stored as another kind than an integer is kept
+    // aside (Settings::keepAsideUnless) before counting starts again.
     static constexpr const char* kPlayCountKey = "PLAY_COUNT";
     static constexpr const char* kFeverEndKey = "GM_SCHEDULER_FEVER_END";
     static constexpr const char* kFeverEndAlertKey = "GM_SCHEDULER_FEVER_END_ALERT";

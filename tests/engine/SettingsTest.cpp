@@ -87,7 +87,6 @@ protected:
     std::string m_dir, m_file, m_aside;
 };
 
-
 } // namespace
 
 TEST_F(SettingsTest, NoFileMeansDefaultsAndNothingWritten) {
@@ -223,6 +222,61 @@ TEST_F(SettingsTest, ForeignValuesReadAsAbsentButAreKept) {
     EXPECT_TRUE(saved["object"]["k"].GetBool());
     EXPECT_EQ(saved["huge"].GetUint64(), 18446744073709551615ull);
     EXPECT_TRUE(saved["new"].GetBool());
+}
+
+// What a reader sees before writing over a value it cannot use: the kind, and the value kept
+// aside as its text (a text as it is) under "backup_<key>", then "_2", ... for another one.
+TEST_F(SettingsTest, ValuesOfAnotherKindAreKeptAsideBeforeTheyAreWrittenOver) {
+    put(m_file, R"({"null": null, "list": [1, "x"], "object": {"k": true}, "huge": 18446744073709551615,
+                    "fraction": 1.5, "whole": 3, "switch": false, "text": "a \"quoted\" text"})");
+    const struct {
+        const char* key;
+        Settings::Kind kind;
+        const char* kept;
+    } cases[] = {
+        {"null", Settings::Kind::Other, "null"},
+        {"list", Settings::Kind::Other, R"([1,"x"])"},
+        {"object", Settings::Kind::Other, R"({"k":true})"},
+        {"huge", Settings::Kind::Other, "18446744073709551615"},
+        {"fraction", Settings::Kind::Double, "1.5"},
+        {"whole", Settings::Kind::Int, "3"},
+        {"switch", Settings::Kind::Bool, "false"},
+        {"text", Settings::Kind::Text, R"(a "quoted" text)"},
+    };
+    Settings* settings = Settings::getInstance();
+    for (const auto& c : cases) {
+        EXPECT_EQ(settings->getKind(c.key), c.kind) << c.key;
+        engine::LogCapture log;
+        // Of the expected kind: nothing happens.
+        EXPECT_FALSE(settings->keepAsideUnless(c.key, c.kind, "test")) << c.key;
+        EXPECT_FALSE(settings->hasKey(Settings::backupKey(c.key))) << c.key;
+        // Of another kind: kept, flushed, one line naming both keys.
+        const Settings::Kind other =
+            c.kind == Settings::Kind::Int ? Settings::Kind::Text : Settings::Kind::Int;
+        EXPECT_TRUE(settings->keepAsideUnless(c.key, other, "test")) << c.key;
+        EXPECT_EQ(settings->getString(std::string("backup_") + c.key), c.kept) << c.key;
+        EXPECT_EQ(log.problemCount(), 1u) << c.key;
+        EXPECT_TRUE(log.contains(std::string("\"") + c.key + "\"")) << c.key;
+        EXPECT_TRUE(log.contains(std::string("backup_") + c.key)) << c.key;
+    }
+    EXPECT_EQ(settings->getKind("absent"), Settings::Kind::Absent);
+    EXPECT_FALSE(settings->keepAsideUnless("absent", Settings::Kind::Int, "test"));
+    EXPECT_EQ(settings->keepAside("absent"), "");
+    EXPECT_FALSE(settings->hasKey("backup_absent"));
+
+    // The same value again reuses its copy; another value gets the next free key.
+    EXPECT_EQ(settings->keepAside("whole"), "backup_whole");
+    settings->setInt("whole", 4);
+    EXPECT_EQ(settings->keepAside("whole"), "backup_whole_2");
+    settings->setInt("backup_whole_3", 0); // taken by something else
+    settings->setInt("whole", 5);
+    EXPECT_EQ(settings->keepAside("whole"), "backup_whole_4");
+    // On disk at once.
+    settings = restart();
+    EXPECT_EQ(settings->getString("backup_whole"), "3");
+    EXPECT_EQ(settings->getString("backup_whole_2"), "4");
+    EXPECT_EQ(settings->getString("backup_whole_4"), "5");
+    EXPECT_EQ(settings->getString("backup_list"), R"([1,"x"])");
 }
 
 TEST_F(SettingsTest, NonFiniteDoublesAreRefused) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -116,13 +117,13 @@ TEST_F(RankingManagerTest, StoredTableIsSortedOnLoad) {
     std::string json = "[";
     for (int i = 0; i < 10; ++i) {
         json += std::string(i ? "," : "") + R"({"ranking":1,"score":)" + std::to_string(i * 10) +
-                R"(,"name":"A"})";
+                R"(,"name":"AAA"})";
     }
     settings()->setString("RANKING", json + "]");
     RankingManager::init();
     EXPECT_EQ(scores(), (std::vector<int>{90, 80, 70, 60, 50, 40, 30, 20, 10, 0}));
     expectRenumbered();
-    EXPECT_FALSE(settings()->hasKey("RANKING_BACKUP_1"));
+    EXPECT_FALSE(settings()->hasKey("backup_RANKING"));
 }
 
 TEST_F(RankingManagerTest, DiagnosticText) {
@@ -138,28 +139,44 @@ TEST_F(RankingManagerTest, BadStoredTablesAreKeptAsideUnderFreshKeys) {
     const std::string nine = [] {
         std::string s = "[";
         for (int i = 0; i < 9; ++i) {
-            s += std::string(i ? "," : "") + R"({"ranking":1,"score":5,"name":"A"})";
+            s += std::string(i ? "," : "") + R"({"ranking":1,"score":5,"name":"AAA"})";
         }
         return s + "]";
     }();
-    const std::string eleven = nine.substr(0, nine.size() - 1) + R"(,{"ranking":1,"score":5,"name":"A"},)" +
-                               R"({"ranking":1,"score":5,"name":"A"}])";
+    const std::string eleven = nine.substr(0, nine.size() - 1) + R"(,{"ranking":1,"score":5,"name":"AAA"},)" +
+                               R"({"ranking":1,"score":5,"name":"AAA"}])";
     const std::string badMember = [] {
         std::string s = "[";
         for (int i = 0; i < 10; ++i) {
-            s += std::string(i ? "," : "") + (i == 6 ? R"({"ranking":1,"score":"5","name":"A"})"
-                                                     : R"({"ranking":1,"score":5,"name":"A"})");
+            s += std::string(i ? "," : "") + (i == 6 ? R"({"ranking":1,"score":"5","name":"AAA"})"
+                                                     : R"({"ranking":1,"score":5,"name":"AAA"})");
         }
         return s + "]";
     }();
-    const std::vector<std::string> bad = {
-        "not json", "{}", "[]", nine, eleven, badMember, "[1,2,3,4,5,6,7,8,9,10]"};
+    const auto withLast = [](const std::string& record) {
+        std::string s = "[";
+        for (int i = 0; i < 9; ++i) {
+            s += R"({"ranking":1,"score":5,"name":"AAA"},)";
+        }
+        return s + record + "]";
+    };
+    const std::vector<std::string> bad = {"not json",
+                                          "{}",
+                                          "[]",
+                                          nine,
+                                          eleven,
+                                          badMember,
+                                          "[1,2,3,4,5,6,7,8,9,10]",
+                                          withLast(R"({"ranking":1,"score":5,"name":"abc"})"),
+                                          withLast(R"({"ranking":1,"score":5,"name":"AB"})"),
+                                          withLast(R"({"ranking":1,"score":5,"name":"\u00c9AA"})"),
+                                          withLast(R"({"ranking":1,"score":-5,"name":"AAA"})")};
     for (std::size_t i = 0; i < bad.size(); ++i) {
         settings()->setString("RANKING", bad[i]);
         ASSERT_TRUE(settings()->flush());
         engine::LogCapture log;
         restart();
-        const std::string key = "RANKING_BACKUP_" + std::to_string(i + 1);
+        const std::string key = i == 0 ? "backup_RANKING" : "backup_RANKING_" + std::to_string(i + 1);
         EXPECT_EQ(settings()->getString(key), bad[i]) << i;
         EXPECT_EQ(log.problemCount(), 1u) << i;
         EXPECT_TRUE(log.contains(key)) << i;
@@ -167,9 +184,72 @@ TEST_F(RankingManagerTest, BadStoredTablesAreKeptAsideUnderFreshKeys) {
         EXPECT_EQ(settings()->getString("RANKING"), RankingManager::toJson()) << i;
     }
     // The earlier backups are untouched and a good table loads without a new backup.
-    EXPECT_EQ(settings()->getString("RANKING_BACKUP_1"), "not json");
+    EXPECT_EQ(settings()->getString("backup_RANKING"), "not json");
     restart();
-    EXPECT_FALSE(settings()->hasKey("RANKING_BACKUP_" + std::to_string(bad.size() + 1)));
+    EXPECT_FALSE(settings()->hasKey("backup_RANKING_" + std::to_string(bad.size() + 1)));
+}
+
+// A table stored as another kind than a text (a hand-edited or foreign file) is kept aside as its
+// JSON text, with one line, before the default table is written over it; the same goes for a
+// best score that is not an integer when a new best score is stored.
+TEST_F(RankingManagerTest, StoredValuesOfAnotherKindAreKeptAside) {
+    // Each value stands for both keys, except that an integer is a good best score: a text then.
+    const struct {
+        const char* raw;
+        const char* best;
+        const char* bestKept;
+    } kinds[] = {{"12345", R"("12345")", "12345"},
+                 {"1.5", "1.5", "1.5"},
+                 {"true", "true", "true"},
+                 {"null", "null", "null"},
+                 {R"({"ranking":1,"score":5,"name":"AAA"})", R"({"a":[]})", R"({"a":[]})"},
+                 {R"([{"ranking":1,"score":5,"name":"AAA"}])", "[5]", "[5]"}};
+    for (const auto& [raw, best, bestKept] : kinds) {
+        SCOPED_TRACE(raw);
+        RankingManager::destroyInstance();
+        engine::Settings::destroyInstance();
+        std::ofstream(m_dir + engine::Settings::kFileName)
+            << R"({"RANKING": )" << raw << R"(, "BEST_SCORE": )" << best << "}";
+        engine::LogCapture log;
+        RankingManager::init();
+        EXPECT_EQ(settings()->getString("backup_RANKING"), raw);
+        EXPECT_EQ(log.problemCount(), 1u);
+        EXPECT_TRUE(log.contains("backup_RANKING"));
+        EXPECT_EQ(scores(), kDefaultScores);
+        EXPECT_EQ(settings()->getString("RANKING"), RankingManager::toJson());
+
+        EXPECT_EQ(RankingManager::getBestScore(), 0);
+        EXPECT_TRUE(RankingManager::setBestScore(40));
+        EXPECT_EQ(settings()->getString("backup_BEST_SCORE"), bestKept);
+        EXPECT_EQ(log.problemCount(), 2u);
+        EXPECT_TRUE(log.contains("backup_BEST_SCORE"));
+        // Kept on disk: both copies survive a restart, and no third line comes.
+        restart();
+        EXPECT_EQ(settings()->getString("backup_RANKING"), raw);
+        EXPECT_EQ(settings()->getString("backup_BEST_SCORE"), bestKept);
+        EXPECT_EQ(RankingManager::getBestScore(), 40);
+        EXPECT_EQ(log.problemCount(), 2u);
+    }
+}
+
+// A best score beyond the int range reads as the highest int, so no run writes over it.
+TEST_F(RankingManagerTest, HugeStoredBestScoreIsNotWrittenOver) {
+    settings()->setInt("BEST_SCORE", 4294967296);
+    EXPECT_EQ(RankingManager::getBestScore(), INT_MAX);
+    EXPECT_FALSE(RankingManager::setBestScore(5000));
+    EXPECT_EQ(settings()->getInt("BEST_SCORE"), 4294967296);
+}
+
+// A record the table could not load again is refused rather than stored.
+TEST_F(RankingManagerTest, SetRecordRefusesWhatCouldNotLoadAgain) {
+    RankingManager::init();
+    for (const RankingRecord& record :
+         {RankingRecord{1, 5000, "ab"}, RankingRecord{1, 5000, "ABCD"}, RankingRecord{1, -1, "ABC"}}) {
+        EXPECT_DEBUG_DEATH(RankingManager::setRecord(record, true), "three-letter name") << record.name;
+        EXPECT_EQ(scores(), kDefaultScores) << record.name;
+        restart();
+        EXPECT_EQ(scores(), kDefaultScores) << record.name;
+    }
 }
 
 TEST_F(RankingManagerTest, JsonTestSuiteRejectsAreKeptAside) {
@@ -190,14 +270,12 @@ TEST_F(RankingManagerTest, JsonTestSuiteRejectsAreKeptAside) {
         if (content.empty()) {
             continue; // an empty text is "nothing stored"
         }
-        for (int n = 1; settings()->hasKey("RANKING_BACKUP_" + std::to_string(n)); ++n) {
-            settings()->removeKey("RANKING_BACKUP_" + std::to_string(n));
-        }
+        settings()->removeKey("backup_RANKING");
         settings()->setString("RANKING", content);
         RankingManager::destroyInstance();
         engine::LogCapture log;
         RankingManager::init();
-        EXPECT_EQ(settings()->getString("RANKING_BACKUP_1"), content) << name;
+        EXPECT_EQ(settings()->getString("backup_RANKING"), content) << name;
         EXPECT_EQ(log.problemCount(), 1u) << name;
         EXPECT_EQ(scores(), kDefaultScores) << name;
     }

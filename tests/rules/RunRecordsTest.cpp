@@ -1,6 +1,9 @@
 #include "rules/RunRecords.h"
 
+#include "engine/base/Log.h"
 #include "engine/platform/JavaCalls.h"
+#include "engine/platform/Settings.h"
+#include "framework/ZFDirector.h"
 #include "framework/ZFJSON.h"
 #include "host/AnalyticsSink.h"
 #include "host/GamesService.h"
@@ -200,6 +203,51 @@ TEST_F(RunRecordsTest, PluginsCarryTheRecordsToTheAnalyticsFileAndTheLeaderboard
     EXPECT_NE(text.str().find(R"("first_fever":1)"), std::string::npos) << text.str();
     EXPECT_NE(text.str().find(R"("score_range":"101 ~ 200")"), std::string::npos) << text.str();
     EXPECT_EQ(games.getBestScores().at(RunRecords::kLeaderboardId), 120);
+}
+
+// What a launch and a run write over (the ranking table, the best score, the play and launch
+// counts) is kept aside with one line each when the stored value is of another kind than the
+// one its reader stores, e.g. from a hand-edited file.
+TEST_F(RunRecordsTest, StoredValuesOfAnotherKindAreKeptBeforeALaunchAndARunWriteOverThem) {
+    const struct {
+        const char* key;
+        const char* stored; // as it stands in the file
+        const char* kept;
+    } cases[] = {
+        {RankingManager::kRankingKey, "12345", "12345"},
+        {RankingManager::kRankingKey, R"({"ranking":1,"score":5,"name":"AAA"})",
+         R"({"ranking":1,"score":5,"name":"AAA"})"},
+        {RankingManager::kBestScoreKey, R"("1500")", "1500"},
+        {RankingManager::kBestScoreKey, "1500.5", "1500.5"},
+        {GameManager::kPlayCountKey, R"("7")", "7"},
+        {GameManager::kPlayCountKey, "[7]", "[7]"},
+        {zanfir::ZFDirector::kRunCountKey, R"("12")", "12"},
+        {zanfir::ZFDirector::kRunCountKey, "null", "null"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.stored);
+        RankingManager::destroyInstance();
+        zanfir::ZFDirector::end();
+        engine::Settings::destroyInstance();
+        std::ofstream(m_dir + "/data/" + engine::Settings::kFileName)
+            << "{\"" << c.key << "\": " << c.stored << "}";
+        engine::LogCapture log;
+        zanfir::ZFDirector::init();
+        RankingManager::init();
+        run(150);
+        engine::Settings* settings = engine::Settings::getInstance();
+        const std::string backup = engine::Settings::backupKey(c.key);
+        EXPECT_EQ(settings->getString(backup), c.kept);
+        EXPECT_NE(settings->getKind(c.key), engine::Settings::Kind::Other);
+        std::size_t lines = 0;
+        for (const std::string& line : log.lines()) {
+            lines += line.find(backup) != std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(lines, 1u);
+        // On disk, so the copy survives the next start.
+        engine::Settings::destroyInstance();
+        EXPECT_EQ(engine::Settings::getInstance()->getString(backup), c.kept);
+    }
 }
 
 } // namespace

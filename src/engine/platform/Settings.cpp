@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <utility>
 
 namespace engine {
@@ -217,6 +218,65 @@ std::string Settings::getJson(const std::string& key) const {
         value.SetString(s.data(), static_cast<rapidjson::SizeType>(s.size())); // not copied: written at once
     }
     return writeCompact(value);
+}
+
+Settings::Kind Settings::getKind(const std::string& key) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_values.find(key);
+    if (it == m_values.end()) {
+        return Kind::Absent;
+    }
+    static constexpr Kind kKinds[] = {Kind::Bool, Kind::Int, Kind::Double, Kind::Text, Kind::Other};
+    static_assert(std::size(kKinds) == std::variant_size_v<Value>, "one kind per stored alternative");
+    return kKinds[it->second.index()];
+}
+
+const char* Settings::describe(Kind kind) {
+    switch (kind) {
+    case Kind::Absent:
+        return "nothing";
+    case Kind::Bool:
+        return "a switch";
+    case Kind::Int:
+        return "an integer";
+    case Kind::Double:
+        return "a fraction";
+    case Kind::Text:
+        return "a text";
+    case Kind::Other:
+        break;
+    }
+    return "a list, an object or null";
+}
+
+std::string Settings::keepAside(const std::string& key) {
+    const Kind kind = getKind(key);
+    if (kind == Kind::Absent) {
+        return {};
+    }
+    const std::string kept = kind == Kind::Text ? getString(key) : getJson(key);
+    const std::string base = backupKey(key);
+    std::string backup = base;
+    for (int n = 2; hasKey(backup); ++n) {
+        if (getKind(backup) == Kind::Text && getString(backup) == kept) {
+            return backup; // kept by an earlier start
+        }
+        backup = base + "_" + std::to_string(n);
+    }
+    setString(backup, kept);
+    (void)flush(); // a failed write is logged by the writer
+    return backup;
+}
+
+bool Settings::keepAsideUnless(const std::string& key, Kind expected, const char* owner) {
+    const Kind kind = getKind(key);
+    if (kind == Kind::Absent || kind == expected) {
+        return false;
+    }
+    const std::string backup = keepAside(key);
+    Log::warning("%s: stored \"%s\" is %s, not %s; kept it under \"%s\" before writing over it", owner,
+                 key.c_str(), describe(kind), describe(expected), backup.c_str());
+    return true;
 }
 
 void Settings::removeKey(const std::string& key) {

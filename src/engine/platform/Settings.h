@@ -9,6 +9,9 @@
 // store does not write itself (null, arrays, objects, numbers beyond the 64-bit signed range)
 // read as absent but are written back unchanged.
 //
+// A reader that finds a value it cannot use keeps it aside before writing over it (keepAside):
+// the value's text goes under "backup_<key>", so the player's data is never destroyed blindly.
+//
 // A file that cannot be read as a JSON object is moved aside to "settings.json.corrupt-<local
 // date and time>" with one log line, and the store starts from defaults. A file that cannot be
 // read at all (permissions) is left alone: one error line, defaults, and nothing is written.
@@ -28,6 +31,10 @@ namespace engine {
 class Settings {
 public:
     static constexpr const char* kFileName = "settings.json";
+    static constexpr const char* kBackupKeyPrefix = "backup_";
+
+    // What a key holds. Other: null, an array, an object or a number beyond the 64-bit range.
+    enum class Kind { Absent, Bool, Int, Double, Text, Other };
 
     static Settings* getInstance();
     // Writes unflushed changes, then deletes the instance; the next getInstance() reloads.
@@ -49,7 +56,23 @@ public:
     // The stored value as compact JSON text, whatever its kind ("" when absent): what a caller
     // keeps as a backup of a value it cannot use.
     std::string getJson(const std::string& key) const;
+    Kind getKind(const std::string& key) const;
+    // Lower-case name of a kind for log lines ("a text", "a number", ...).
+    static const char* describe(Kind kind);
     void removeKey(const std::string& key);
+
+    // The first backup key of `key`: "backup_<key>".
+    static std::string backupKey(const std::string& key) { return kBackupKeyPrefix + key; }
+    // Keeps the stored value of `key` before its reader writes over it: a text as it is, any
+    // other kind as its JSON text, stored as a text under backupKey(key) or, when that holds
+    // another text already, the first free of "backup_<key>_2", "_3", ... A backup key that
+    // holds this very text is reused, so a value kept at an earlier start is not kept twice.
+    // Flushes (a failure is logged by the writer). Returns the key used; "" when `key` is absent.
+    std::string keepAside(const std::string& key);
+    // For a reader about to store a value of `expected` kind under `key`: when the key holds a
+    // value of another kind, keeps it aside (keepAside) with one warning naming `owner` and
+    // returns true. Nothing happens for an absent key or one of the expected kind.
+    bool keepAsideUnless(const std::string& key, Kind expected, const char* owner);
 
     // Writes the changes since the last flush; true when the file holds them. Setting a value
     // that is stored already (same type and value) is no change: such a flush writes nothing.
