@@ -1,7 +1,8 @@
-// Several fingers at once on the game's menus, as a player with two thumbs (or a random-input
-// run) presses them: fingers lifting off two buttons, or twice off one, in the same frame.
-// Whatever they do, every registered popup is on the scene, and the screen takes touches again
-// once the popups have settled.
+// Several inputs in one frame, as a player with two thumbs (or a random-input run) gives them,
+// or as input queued in the background arrives on the way back: fingers lifting off two
+// buttons, or twice off one, a key with a tap. Whatever they do, every registered popup is on
+// the scene, the screen takes touches again once the popups have settled, and a scene that is
+// being replaced still has what it works with.
 
 #include "GameFlowScenarioSupport.h"
 
@@ -91,4 +92,34 @@ TEST_F(GameFlow, TheTitleAndAMenuButtonInOneFrameLeaveNoPopupOffTheScene) {
         EXPECT_FALSE(touchLocked()) << "the screen takes touches again";
         m_app.reset();
     }
+}
+
+// START on the game-over screen and a key in the same frame: the tap switches to the next run
+// (a fresh play field replaces this scene's), and the key still reaches the leaving scene,
+// which must not work on a play field that is gone. (Under the address sanitizer a freed play
+// field is reported here.)
+TEST_F(GameFlow, StartAndAKeyInOneFrameLeaveTheLeavingSceneItsPlayField) {
+    launch();
+    startRunFromTitle();
+    press(losingButton());
+    stepFrames(framesFor(4.f));
+    ASSERT_TRUE(game()->isGameOver());
+    ASSERT_NE(startButton(), nullptr);
+    const engine::RefPtr<GameScene> leaving(sceneAs<GameScene>());
+    const engine::Size size = startButton()->getContentSize();
+    const engine::Vec2 at =
+        startButton()->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f));
+    engine::Director* director = engine::Director::getInstance();
+    using Kind = engine::InputEvent::Kind;
+    director->queueInput(engine::InputEvent::touch(Kind::TouchBegan, 7, at));
+    director->queueInput(engine::InputEvent::touch(Kind::TouchEnded, 7, at));
+    director->queueInput(engine::InputEvent::keyEvent(true, engine::KeyCode::Enter));
+    director->queueInput(engine::InputEvent::keyEvent(false, engine::KeyCode::Enter));
+    stepFrames(1);
+    ASSERT_NE(sceneAs<GameScene>(), leaving.get()) << "the next run is on its way";
+    ASSERT_NE(leaving->getGameView(), nullptr);
+    EXPECT_NE(leaving->getGameView(), view());
+    EXPECT_NE(leaving->getGameView()->getButtonLayer(), nullptr);
+    ASSERT_TRUE(waitFor(SceneType::GAME, 2.f));
+    EXPECT_FALSE(game()->isGameOver());
 }
