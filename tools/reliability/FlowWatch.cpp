@@ -35,11 +35,16 @@ const char* sceneName(SceneType type) {
     }
 }
 
+// The popup manager's own names, but its info dump has none for the gift popup.
+const char* popupName(PopupType type) {
+    return type == PopupType::GIFT ? "GIFT" : PopupManager::toString(type);
+}
+
 std::string popupList() {
     std::string list;
     if (const PopupManager* popups = PopupManager::getInstanceIfExists()) {
         for (const auto& popup : popups->getPopups()) {
-            list += PopupManager::toString(popup->getType());
+            list += popupName(popup->getType());
             list += popup->isVisible() ? "+" : "-";
             list += popup->isRunningEnterAction() ? "e" : "";
             list += popup->isRunningExitAction() ? "x" : "";
@@ -76,7 +81,7 @@ std::vector<std::string> presentNow() {
     }
     if (const PopupManager* popups = PopupManager::getInstanceIfExists()) {
         for (const auto& popup : popups->getPopups()) {
-            names.push_back(std::string("popup ") + PopupManager::toString(popup->getType()));
+            names.push_back(std::string("popup ") + popupName(popup->getType()));
         }
     }
     if (const host::AdNetwork* ads = host::DesktopHost::getAdNetwork(); ads && ads->getCard()) {

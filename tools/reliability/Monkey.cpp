@@ -92,25 +92,29 @@ public:
 
     // One event; false once the game is stuck.
     bool event(long index) {
+        pickSkillForNewRun();
         const int roll = percent();
         m_tracing = traceFrom >= 0 && index >= traceFrom;
+        // An expert keeps the sign keys, the back key, the background and long pauses out of
+        // its runs, so that its runs go far (fever, continue, new records, a best score for gifts).
+        const bool expert = m_skill == Skill::Expert && inRun();
         if (roll < 40) {
             tap(0, somewhere());
             step(1 + percent() % 3);
         } else if (roll < 52) {
             fingers();
         } else if (roll < 72) {
-            static constexpr KeyCode kKeys[] = {KeyCode::Left,  KeyCode::Right, KeyCode::Down, KeyCode::Up,
-                                                KeyCode::A,     KeyCode::S,     KeyCode::D,    KeyCode::W,
-                                                KeyCode::Space, KeyCode::Enter};
-            key(kKeys[percent() % std::size(kKeys)]);
+            static constexpr KeyCode kKeys[] = {KeyCode::Space, KeyCode::Enter, KeyCode::Up,   KeyCode::W,
+                                                KeyCode::Left,  KeyCode::Right, KeyCode::Down, KeyCode::A,
+                                                KeyCode::S,     KeyCode::D};
+            key(kKeys[percent() % (expert ? 4 : std::size(kKeys))]);
             step(1);
-        } else if (roll < 76) {
+        } else if (roll < 76 && !expert) {
             key(KeyCode::Back);
             step(1 + percent() % 20);
-        } else if (roll < 80) {
+        } else if (roll < 80 && !expert) {
             backgroundAndBack();
-        } else if (roll < 82) {
+        } else if (roll < 82 && !expert) {
             step(300 + percent() * 20); // a long pause
         } else {
             step(1 + percent() % 10);
@@ -138,6 +142,20 @@ public:
 private:
     int percent() { return std::uniform_int_distribution<int>(0, 99)(m_random); }
 
+    static bool inRun() {
+        return SceneManager::getInstanceIfExists() && SceneManager::getSceneType() == SceneType::GAME;
+    }
+    // Half of the runs are played at random, a third well, the rest by an expert.
+    void pickSkillForNewRun() {
+        const void* scene = SceneManager::getInstanceIfExists() ? SceneManager::getScene() : nullptr;
+        if (!inRun() || scene == m_skillScene) {
+            return;
+        }
+        m_skillScene = scene;
+        const int roll = percent();
+        m_skill = roll < 50 ? Skill::Random : roll < 83 ? Skill::Good : Skill::Expert;
+    }
+
     // In a run: the sign that beats the lowest block, as a player who plays well presses it
     // (a fever button in fever mode); null outside a run in play.
     static const engine::Node* winningButton() {
@@ -164,7 +182,9 @@ private:
     // A third of the time the winning sign in a run; half of the rest on a button on screen,
     // else anywhere (bars included).
     Vec2 somewhere() {
-        if (const engine::Node* button = winningButton(); button && percent() < 35) {
+        static constexpr int kWinningShare[] = {35, 75, 99};
+        if (const engine::Node* button = winningButton();
+            button && percent() < kWinningShare[static_cast<int>(m_skill)]) {
             return reliability::TapTargets::pointIn(button, m_random);
         }
         if (percent() < 50) {
@@ -255,6 +275,10 @@ private:
     std::string m_dir;
     std::unique_ptr<reliability::GameSession> m_session;
     reliability::FlowWatch m_watch;
+    // How well the monkey plays the current run, drawn anew for every run's scene.
+    enum class Skill { Random, Good, Expert };
+    Skill m_skill = Skill::Random;
+    const void* m_skillScene = nullptr;
     bool m_stuck = false;
     bool m_tracing = false;
     long m_frames = 0;
