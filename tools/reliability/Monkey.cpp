@@ -9,7 +9,9 @@
 //
 // The flow-aware stuck detector (FlowWatch) checks every frame; on a stuck state the monkey
 // prints why, the state and the event number, keeps the data folder and exits 1. When the
-// game ends itself (the exit riddle answered), the monkey starts it again on the same data.
+// game ends itself (the exit riddle answered), the monkey starts it again on the same data, up
+// to a day and a half later by the game's clock (which runs on game time), so daily logins, the
+// splash logo's interval and the review prompt's days come round.
 // At the end it prints the coverage: how often each scene, popup and platform screen appeared.
 
 #include "FlowWatch.h"
@@ -75,7 +77,10 @@ public:
 
     // False when the game could not start.
     bool launch(std::uint64_t seed) {
-        const std::int64_t clock = m_session ? reliability::GameSession::clockNow() : 0;
+        // The player comes back some time after the game ended: up to a day and a half later.
+        const std::int64_t away =
+            std::uniform_int_distribution<std::int64_t>(0, 36ll * 3600 * 1000000)(m_random);
+        const std::int64_t clock = m_session ? reliability::GameSession::clockNow() + away : 0;
         m_session.reset();
         reliability::GameSession::Options options;
         options.dataDir = m_dir;
