@@ -1,6 +1,7 @@
 // tuk-soak: the bot plays run after run through the whole game in one process, launched as a
 // player launches it. Between runs the soak goes where a player goes: on the title the shop
-// (a page turned), the settings, the ranking or the gift box's popup; on the game-over screen
+// (a page turned), the settings, the ranking or the gift box's popup (every other time its whole
+// video, and the boosted run the reward starts); on the game-over screen
 // now and then the ranking; some runs are paused and left for the title (pause popup, HOME),
 // some go to the background and come back (then the pause popup's back resumes them); every
 // new record gets its name with Enter and every unlocked character its OK. At the start of every run (its
@@ -9,8 +10,8 @@
 //   tuk-soak [--runs N] [--seed S] [--flow game|dev-run]
 //
 // Fails (exit 1), keeping the data folder, when a step of the way does not finish in time or
-// the flow-aware stuck detector fires (FlowWatch), when the node count at the last run start is
-// above the highest of the first ten (something is left behind every run), or when resident
+// the flow-aware stuck detector fires (FlowWatch), when the highest node count at a run start in
+// the last tenth is above that of the first tenth (something is left behind), or when resident
 // memory grew by more than 64 MB after the first tenth of the runs. Prints the resident memory's
 // slope (least squares over the runs after the first tenth). Build with the asan preset to have
 // every run checked for memory errors and the process for leaks.
@@ -29,9 +30,13 @@
 #include "engine/core/Director.h"
 #include "framework/ZFDirector.h"
 #include "framework/ZFNodeUtils.h"
+#include "host/AdCard.h"
+#include "host/AdNetwork.h"
+#include "host/DesktopHost.h"
 #include "player/GiftManager.h"
 #include "popups/GetCharacterPopup.h"
 #include "popups/GiftBox.h"
+#include "popups/GiftPopup.h"
 #include "popups/PausePopup.h"
 #include "rules/GameManager.h"
 
@@ -120,7 +125,14 @@ private:
         auto* game = sceneAs<GameScene>();
         if (game && game != m_botScene && game->getGameView()) {
             m_botScene = game;
-            if (engine::RefPtr<Bot> bot = Bot::create(game->getGameView(), m_bot)) {
+            // Every seventh run a bot that hardly misses: long runs, fever, continue, new records
+            // and a best score that makes gift boxes fly.
+            Bot::Options options = m_bot;
+            if (m_lap % 7 == 6) {
+                options.missRate = 0.003f;
+                options.drawRate = 0.01f;
+            }
+            if (engine::RefPtr<Bot> bot = Bot::create(game->getGameView(), options)) {
                 game->addChild(bot);
             }
         }
@@ -172,11 +184,13 @@ private:
         return menu ? menu->getTopMenu()->getButton(tag) : nullptr;
     }
     // START, as a finger presses it, and the run that follows, sampled once its scene is in.
-    void startRun() {
-        then("START", [] {
-            BaseScene* scene = SceneManager::getScene();
-            return settled() && scene->canPressMainButton() && scene->pressMainButton(true);
-        });
+    void startRun(bool pressStart = true) {
+        if (pressStart) {
+            then("START", [] {
+                BaseScene* scene = SceneManager::getScene();
+                return settled() && scene->canPressMainButton() && scene->pressMainButton(true);
+            });
+        }
         then("the run's scene in", [this] {
             auto* game = sceneAs<GameScene>();
             if (!game || !settled() || game != m_botScene) {
@@ -184,6 +198,9 @@ private:
             }
             m_samples.push_back(
                 {reliability::GameSession::nodeCount(), reliability::GameSession::residentKilobytes()});
+            std::printf("lap %d: nodes %zu, resident %ld kB%s\n", m_lap, m_samples.back().nodes,
+                        m_samples.back().kilobytes,
+                        GameManager::getInstance()->isBoosting() ? " (boosted)" : "");
             return true;
         });
         ++m_lap;
@@ -248,11 +265,45 @@ private:
         }
     }
 
+    static engine::Node* giftBox() {
+        const GiftManager::Gift* gift = GiftManager::getInstance()->getGift(GiftType::BOOST);
+        return gift ? static_cast<engine::Node*>(gift->box) : nullptr;
+    }
+    // The gift box, its popup's button, the whole video (closed once its countdown is over), and
+    // the boosted run the reward starts.
+    void watchGiftVideo() {
+        press("open GIFT", giftBox);
+        then("GIFT in", [] { return PopupManager::exists(PopupType::GIFT) && settled(); });
+        press("watch", [] {
+            auto* popup = dynamic_cast<GiftPopup*>(PopupManager::getPopup(PopupType::GIFT));
+            return popup ? popup->getButton() : nullptr;
+        });
+        then("the video to its end", [] {
+            const host::AdNetwork* ads = host::DesktopHost::getAdNetwork();
+            const host::AdCard* card = ads ? ads->getCard() : nullptr;
+            if (!card || !card->isCountdownOver()) {
+                return false;
+            }
+            zanfir::ZFNodeUtils::queuePressLikeAFinger(card->getCloseButton());
+            return true;
+        });
+        startRun(false);
+    }
+
     // What comes next, from where the game is.
     void plan() {
         if (sceneAs<MainScene>()) {
             waitSettled();
-            switch (m_titleVisits++ % 4) {
+            const int next = m_titleVisits % 4;
+            // A box flies a while after the title is in (once a video is loaded): look out for one.
+            if (next == 0 && !giftBox() && !m_lookedForBox) {
+                m_lookedForBox = true;
+                waitFrames("look out for a gift box", 60 * 4);
+                return;
+            }
+            m_lookedForBox = false;
+            ++m_titleVisits;
+            switch (next) {
             case 1:
                 visit(
                     PopupType::SHOP, [] { return bottomButton(BottomMenu::SHOP); }, KeyCode::Right);
@@ -264,12 +315,12 @@ private:
                 visit(PopupType::RANKING, [] { return bottomButton(BottomMenu::RANKING); });
                 break;
             default:
-                if (const GiftManager::Gift* gift = GiftManager::getInstance()->getGift(GiftType::BOOST);
-                    gift && gift->box) {
-                    visit(PopupType::GIFT, [] {
-                        const GiftManager::Gift* box = GiftManager::getInstance()->getGift(GiftType::BOOST);
-                        return box ? static_cast<engine::Node*>(box->box) : nullptr;
-                    });
+                if (giftBox()) {
+                    if (m_giftVisits++ % 2 == 1) {
+                        watchGiftVideo();
+                        return;
+                    }
+                    visit(PopupType::GIFT, giftBox);
                 }
                 break;
             }
@@ -287,6 +338,8 @@ private:
     int m_frames = 0;
     int m_lap = 0;
     int m_titleVisits = 0;
+    int m_giftVisits = 0;
+    bool m_lookedForBox = false;
     const void* m_botScene = nullptr;
     std::vector<Sample> m_samples;
 };
@@ -387,15 +440,23 @@ int main(int argc, char** argv) {
             return 1;
         }
         const std::size_t warm = samples.size() / 10;
-        std::size_t earlyMax = 0;
-        for (std::size_t i = 0; i < std::min<std::size_t>(10, samples.size()); ++i) {
-            earlyMax = std::max(earlyMax, samples[i].nodes);
+        // Highest node counts of the first and the last tenth (at least ten runs each): a boosted
+        // run has a node more, and boosted runs come in both.
+        const std::size_t tenth = std::max<std::size_t>(10, warm);
+        std::size_t earlyMax = 0, lateMax = 0;
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            if (i < tenth) {
+                earlyMax = std::max(earlyMax, samples[i].nodes);
+            }
+            if (i + tenth >= samples.size()) {
+                lateMax = std::max(lateMax, samples[i].nodes);
+            }
         }
         const Sample& first = samples.front();
         const Sample& last = samples.back();
-        if (last.nodes > earlyMax) {
-            std::printf("tuk-soak: nodes grew from %zu (highest of the first ten) to %zu\n", earlyMax,
-                        last.nodes);
+        if (lateMax > earlyMax) {
+            std::printf("tuk-soak: nodes grew from %zu to %zu (highest of the first and the last tenth)\n",
+                        earlyMax, lateMax);
             ++failures;
         }
         if (last.kilobytes - samples[warm].kilobytes > 64 * 1024) {
@@ -405,11 +466,12 @@ int main(int argc, char** argv) {
         }
         std::printf("tuk-soak: coverage\n%s", watch.describeCoverage({}).c_str());
         std::printf(
-            "tuk-soak: %d runs (%d laps, %.1f hours of game time, longest run %.0f s), nodes %zu -> %zu, "
-            "resident %ld -> %ld kB, slope after the first tenth %.2f kB per run\n",
+            "tuk-soak: %d runs (%d laps, %.1f hours of game time, longest run %.0f s), nodes %zu -> %zu "
+            "(highest of the first and last tenth %zu, %zu), resident %ld -> %ld kB, slope after the first "
+            "tenth %.2f kB per run\n",
             session.finishedRuns(), tour.laps(), static_cast<double>(frames) / (60.0 * 3600.0),
-            static_cast<double>(longestRun) / 60.0, first.nodes, last.nodes, first.kilobytes, last.kilobytes,
-            slope(samples, warm));
+            static_cast<double>(longestRun) / 60.0, first.nodes, last.nodes, earlyMax, lateMax,
+            first.kilobytes, last.kilobytes, slope(samples, warm));
     }
     if (failures == 0) {
         std::error_code ec;
