@@ -206,11 +206,16 @@ void AppDelegate::applicationDidEnterBackground() {
 }
 
 void AppDelegate::applicationWillEnterForeground() {
-    // Under a full-screen ad the game stays stopped until a later notice finds it closed.
-    if (const zanfir::AdsHelper* ads = zanfir::AdsHelper::getInstanceIfExists(); ads && ads->isAdOpened()) {
+    // Under a full-screen ad of the platform the game stays stopped until a later notice finds it
+    // closed. An ad the engine draws itself in its overlay (the desktop's stand-in) is inside the
+    // app's window and comes back with it: it can only play on and close with the frame loop
+    // running, so it does not hold the game stopped.
+    engine::Director* director = engine::Director::getInstance();
+    if (const zanfir::AdsHelper* ads = zanfir::AdsHelper::getInstanceIfExists();
+        ads && ads->isAdOpened() && !director->hasOverlay()) {
         return;
     }
-    engine::Director::getInstance()->startAnimation();
+    director->startAnimation();
     zanfir::ZFAudioEngine::getInstance()->resumeAll();
     if (DevRunScene* run = currentDevRun()) {
         run->resumeFromBackground();

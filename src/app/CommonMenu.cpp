@@ -8,6 +8,17 @@
 #include "plugins/PluginPlay.h"
 #include "popups/BasePopup.h"
 
+namespace {
+
+// A cross starts with the front popup's exit; a popup still coming in or already leaving (two
+// fingers in one frame: the title's credits and a menu button) would never call the cross back,
+// and the popup crossed to would stay registered without ever reaching the scene.
+bool canCrossFrom(const BasePopup* front) {
+    return front && !front->isRunningEnterAction() && !front->isRunningExitAction();
+}
+
+} // namespace
+
 engine::RefPtr<CommonMenu> CommonMenu::create() {
     return engine::createObject<CommonMenu>();
 }
@@ -157,8 +168,11 @@ void CommonMenu::showRankingPopup(PopupManager::Callback callback) {
         return;
     }
     BasePopup* front = PopupManager::getFrontPopup();
+    if (!canCrossFrom(front)) {
+        return;
+    }
     engine::RefPtr<BasePopup> ranking = PopupManager::createPopup(PopupType::RANKING);
-    if (!front || !ranking) {
+    if (!ranking) {
         return;
     }
     engine::RefPtr<BasePopup> frontRef(front);
@@ -184,8 +198,11 @@ void CommonMenu::showShopPopup(PopupManager::Callback callback) {
         return;
     }
     BasePopup* front = PopupManager::getFrontPopup();
+    if (!canCrossFrom(front)) {
+        return;
+    }
     engine::RefPtr<BasePopup> shop = PopupManager::createPopup(PopupType::SHOP);
-    if (!front || !shop) {
+    if (!shop) {
         return;
     }
     BasePopup* back = PopupManager::getPopup(PopupType::GAME_OVER);

@@ -68,7 +68,7 @@ void GameScene::initGiftListener() {
 void GameScene::onEnter() {
     BaseScene::onEnter();
     m_gameView = SceneManager::getGameView();
-    m_gameManager->setView(m_gameView);
+    m_gameManager->setView(m_gameView.get());
     engine::RefPtr<CharacterListener> listener = CharacterListener::create(this);
     listener->onCharacterSelected = [this](Character) {
         if (BasePopup* shop = PopupManager::getPopup(PopupType::SHOP)) {

@@ -13,7 +13,7 @@
 // (its pause popup opens then).
 //
 // The scene is the game manager's first listener (the view and its parts follow); the view
-// belongs to the scene manager, the scene keeps a plain pointer to it.
+// belongs to the scene manager, and the scene keeps it alive as long as the scene lives.
 
 #include "app/BaseScene.h"
 #include "app/BottomMenu.h"
@@ -22,8 +22,7 @@
 #include "engine/ui/Widget.h"
 #include "rules/GameManager.h"
 #include "rules/GiftRewardItem.h"
-
-class GameView;
+#include "screen/GameView.h"
 
 class GameScene : public BaseScene, public GameManagerListener {
 public:
@@ -75,7 +74,7 @@ public:
     // START once the run is over and the bottom menu is open; null before.
     engine::Node* getMainButton() const override;
 
-    virtual GameView* getGameView() const { return m_gameView; }
+    virtual GameView* getGameView() const { return m_gameView.get(); }
     virtual void setGameView(GameView* view) { m_gameView = view; }
     engine::Widget* getTouchBlocker() const { return m_touchBlocker.get(); }
 
@@ -93,7 +92,9 @@ protected:
 
 private:
     GameManager* m_gameManager;
-    GameView* m_gameView = nullptr;
+    // Held here too: a START pressed in the same frame as a key replaces the scene manager's
+    // view while this scene still takes the rest of the frame's input.
+    engine::RefPtr<GameView> m_gameView;
     engine::RefPtr<engine::Widget> m_touchBlocker;
     bool m_runStarted = false;
     bool m_pauseOnStart = false;

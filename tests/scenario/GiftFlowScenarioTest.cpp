@@ -8,6 +8,7 @@
 
 #include "framework/ZFDirector.h"
 #include "plugins/AdsHelper.h"
+#include "plugins/AdsManagerNative.h"
 #include "popups/GameOverPopup.h"
 #include "popups/GiftPopup.h"
 #include "screen/GameView.h"
@@ -138,3 +139,40 @@ TEST_F(GiftFlow, WithoutAVideoNoBoxFliesAndAFailedShowTakesTheLoadingBarAway) {
 }
 
 } // namespace
+
+// The desktop's video card is drawn inside the game's window: when the window comes back, the
+// card comes back with it and needs the frame loop to count down and to close. A full-screen
+// ad of the platform (nothing of it in the engine's overlay) keeps the game stopped until a
+// notice finds it closed.
+TEST_F(GiftFlow, AVideoCardInTheWindowComesBackWithItWhileAnAdOutsideHoldsTheGameStopped) {
+    launchHosted();
+    RankingManager::setBestScore(400);
+    waitForVideo();
+    ASSERT_TRUE(playUntil([] { return box() != nullptr; }, 1.f));
+    GiftPopup* popup = openGiftPopup();
+    ASSERT_NE(popup, nullptr);
+    press(popup->getButton());
+    ASSERT_TRUE(playUntil([] { return card() != nullptr; }, 2.f));
+    engine::Director* director = engine::Director::getInstance();
+
+    m_app->applicationDidEnterBackground();
+    play(1.f);
+    m_app->applicationWillEnterForeground();
+    EXPECT_FALSE(director->isAnimationStopped()) << "the card plays on";
+    ASSERT_NE(card(), nullptr);
+    press(card()->getCloseButton());
+    play(2.f);
+    EXPECT_EQ(card(), nullptr);
+    EXPECT_FALSE(zanfir::AdsHelper::getInstance()->isAdOpened());
+    EXPECT_EQ(kind(), SceneType::MAIN);
+
+    // An ad of the platform: it opens outside the engine, the app goes to the background.
+    zanfir::AdsManagerNative::nativeRewardedVideoOnAdOpened();
+    m_app->applicationDidEnterBackground();
+    m_app->applicationWillEnterForeground();
+    EXPECT_TRUE(director->isAnimationStopped()) << "the ad is still in front";
+    zanfir::AdsManagerNative::nativeRewardedVideoOnAdClosed();
+    m_app->applicationWillEnterForeground();
+    EXPECT_FALSE(director->isAnimationStopped());
+    play(1.f);
+}

@@ -1,11 +1,16 @@
 #include "GameSession.h"
 
 #include "app/AppDelegate.h"
+#include "app/replay/ReplayClock.h"
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Random.h"
+#include "framework/ZFNodeUtils.h"
 #include "host/AssetKey.h"
-#include "host/Security.h"
+#include "host/ConsentDialog.h"
+#include "host/ConsentService.h"
+#include "host/DesktopHost.h"
+#include "host/HostWorker.h"
 #include "rules/GameManager.h"
 
 #include <fstream>
@@ -19,17 +24,24 @@ GameSession::GameSession(const Options& options) : m_options(options) {
     files->setAssetsRoot(TUK_DEFAULT_ASSETS_DIR);
     files->setSearchPaths({TUK_PROTECTED_ASSETS_DIR});
     files->setWritablePath(options.dataDir);
+    const std::int64_t start = options.clockStart ? options.clockStart : engine::Clock::nowMicroseconds();
+    m_clockScope = std::make_unique<engine::Clock::ScopedSource>(
+        std::make_shared<ReplayClock>(start, ReplayClock::localUtcOffset()));
+    (void)host::DesktopHost::start();
     engine::Random::getInstance()->seed(options.seed);
-    (void)host::registerSecurity();
     AppDelegate::Launch launch;
-    launch.start = AppDelegate::Launch::Start::DevRun;
+    launch.start =
+        options.flow == Flow::DevRun ? AppDelegate::Launch::Start::DevRun : AppDelegate::Launch::Start::Game;
     launch.assetKey = host::assetKey();
     launch.bot = options.bot;
+    launch.botRunSeed = options.seed;
+    launch.answerPlatformDialog = [] { return answerConsentDialog(); };
     m_app = std::make_unique<AppDelegate>(launch);
 }
 
 GameSession::~GameSession() {
-    m_app.reset(); // the delegate ends every singleton, the scenes first
+    host::DesktopHost::stop(); // joins the host's thread before the director goes
+    m_app.reset();             // the delegate ends every singleton, the scenes first
     AppDelegate::destroySingletons();
 }
 
@@ -41,6 +53,9 @@ bool GameSession::start() {
 void GameSession::step(int frames) {
     engine::Director* director = engine::Director::getInstance();
     for (int i = 0; i < frames && !director->isEndRequested(); ++i) {
+        if (host::HostWorker* worker = host::DesktopHost::getWorker()) {
+            worker->waitUntilIdle();
+        }
         director->update(director->getAnimationInterval());
         const GameManager* manager = GameManager::getInstanceIfExists();
         const bool over = manager && manager->isGameOver();
@@ -51,6 +66,20 @@ void GameSession::step(int frames) {
 
 bool GameSession::ended() const {
     return engine::Director::getInstance()->isEndRequested();
+}
+
+std::int64_t GameSession::clockNow() {
+    return engine::Clock::nowMicroseconds();
+}
+
+bool GameSession::answerConsentDialog() {
+    host::ConsentService* consent = host::DesktopHost::getConsentService();
+    host::ConsentDialog* dialog = consent ? consent->getDialog() : nullptr;
+    if (!dialog || !dialog->getOkButton()) {
+        return false;
+    }
+    zanfir::ZFNodeUtils::queuePressLikeAFinger(dialog->getOkButton());
+    return true;
 }
 
 std::size_t GameSession::nodeCount() {

@@ -1,6 +1,8 @@
-// tuk-kill: kills the bot's game with SIGKILL and checks what it stored.
+// tuk-kill: kills the bot's game with SIGKILL and checks what it stored. The child is the whole
+// game as a player launches it (splash, title, the bot's runs, new records named, START again)
+// with the desktop host; `--flow dev-run` plays the developer run instead.
 //
-//   tuk-kill [--kills N] [--points N] [--seed S] [--data-dir DIR]
+//   tuk-kill [--kills N] [--points N] [--seed S] [--data-dir DIR] [--flow game|dev-run]
 //
 // The first --points kills are exact: the child dies right before its k-th write, fsync or
 // rename (k = 0, 1, 2, ...). The rest come at a random moment (5 to 400 ms after the start).
@@ -32,6 +34,7 @@ struct HarnessOptions {
     int points = 30;
     std::uint64_t seed = 1;
     std::string dataDir;
+    reliability::GameSession::Flow flow = reliability::GameSession::Flow::WholeGame;
 };
 
 // The child: plays bot runs until it is killed (or, past the last exact point, for a while).
@@ -47,7 +50,12 @@ struct HarnessOptions {
     bot.missRate = 0.15f;
     bot.drawRate = 0.05f;
     bot.seed = settings.seed + static_cast<std::uint64_t>(index);
-    reliability::GameSession session({settings.dataDir, bot.seed, bot});
+    reliability::GameSession::Options options;
+    options.dataDir = settings.dataDir;
+    options.seed = bot.seed;
+    options.bot = bot;
+    options.flow = settings.flow;
+    reliability::GameSession session(options);
     if (!session.start()) {
         std::_Exit(3);
     }
@@ -71,6 +79,10 @@ int main(int argc, char** argv) {
             settings.seed = std::strtoull(argv[i + 1], nullptr, 10);
         } else if (flag == "--data-dir") {
             settings.dataDir = argv[i + 1];
+        } else if (flag == "--flow" &&
+                   (std::string(argv[i + 1]) == "game" || std::string(argv[i + 1]) == "dev-run")) {
+            settings.flow = std::string(argv[i + 1]) == "game" ? reliability::GameSession::Flow::WholeGame
+                                                               : reliability::GameSession::Flow::DevRun;
         } else {
             std::fprintf(stderr, "tuk-kill: unknown option '%s'\n", argv[i]);
             return 2;

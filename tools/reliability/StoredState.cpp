@@ -44,6 +44,53 @@ void readRecord(const std::string& key, const std::string& stored, const std::st
     }
 }
 
+// The local top ten: ten records of a place, a score and a name; the sum of its scores never
+// goes down (a score only ever pushes a lower one out).
+void readRanking(const std::string& text, StoredState& state) {
+    rapidjson::Document ranking;
+    std::string why;
+    if (!engine::parseJsonText(text, ranking, why) || !ranking.IsArray() || ranking.Size() != 10) {
+        state.problems.push_back("RANKING: not ten records (" + why + ")");
+        return;
+    }
+    std::int64_t sum = 0;
+    for (const auto& row : ranking.GetArray()) {
+        if (!row.IsObject() || !row.HasMember("ranking") || !row["ranking"].IsInt() ||
+            !row.HasMember("score") || !row["score"].IsInt() || !row.HasMember("name") ||
+            !row["name"].IsString()) {
+            state.problems.push_back("RANKING: a record is not a place, a score and a name");
+            return;
+        }
+        sum += row["score"].GetInt();
+    }
+    state.counters["RANKING/score sum"] = sum;
+}
+
+// A file the game or the desktop host writes whole: its text must decipher (when protected)
+// and parse.
+void readWholeFile(const std::filesystem::path& path, bool protectedText, const std::string& assetKey,
+                   StoredState& state) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        return;
+    }
+    std::string text = slurp(path);
+    const std::string name = path.filename().string();
+    if (protectedText) {
+        std::string plain;
+        if (!host::Security::decrypt(text, assetKey, plain)) {
+            state.problems.push_back(name + ": does not decipher");
+            return;
+        }
+        text = plain;
+    }
+    rapidjson::Document document;
+    std::string why;
+    if (!engine::parseJsonText(text, document, why)) {
+        state.problems.push_back(name + ": does not parse (" + why + ")");
+    }
+}
+
 } // namespace
 
 StoredState StoredState::read(const std::string& dataDir, const std::string& assetKey) {
@@ -56,6 +103,8 @@ StoredState StoredState::read(const std::string& dataDir, const std::string& ass
             state.problems.push_back(name + ": a settings file was moved aside");
         }
     }
+    readWholeFile(fs::path(dataDir) / "game_config.json", true, assetKey, state);
+    readWholeFile(fs::path(dataDir) / "games_service.json", false, assetKey, state);
     const fs::path file = fs::path(dataDir) / "settings.json";
     if (!fs::exists(file, ec)) {
         return state;
@@ -71,6 +120,9 @@ StoredState StoredState::read(const std::string& dataDir, const std::string& ass
         if (settings.HasMember(counter) && settings[counter].IsInt64()) {
             state.counters[counter] = settings[counter].GetInt64();
         }
+    }
+    if (settings.HasMember("RANKING") && settings["RANKING"].IsString()) {
+        readRanking(settings["RANKING"].GetString(), state);
     }
     // Indexed rather than iterated: comparing RapidJSON member iterators is ambiguous in C++20.
     for (rapidjson::SizeType i = 0; i < settings.MemberCount(); ++i) {

@@ -1,7 +1,8 @@
 #pragma once
 // What the game has stored in a data folder, read the way a launch reads it, for the kill
-// harness: whether every stored file parses, and the counters and records that must never go
-// backwards between two looks.
+// harness: whether every stored file parses (the settings with the top ten and the package
+// records in them, the configuration copy, the games service's scores), and the counters and
+// records that must never go backwards between two looks.
 
 #include <cstdint>
 #include <map>
