@@ -16,9 +16,11 @@ namespace {
 
 constexpr const char* kCloudSkeleton = "anims/TUK_cloud.json";
 // Skeletons whose first use would otherwise read and pose them in the middle of play.
+// The boost's plays as a gift run starts.
 constexpr const char* kSkeletons[] = {
     "anims/cloud_dark.json",     "anims/fevermode_bg.json", "anims/fevermode_fire.json",
-    "anims/character_draw.json", "anims/die.json",          "anims/continue.json"};
+    "anims/character_draw.json", "anims/die.json",          "anims/continue.json",
+    "anims/boost_on.json"};
 // Skeletons whose atlas has a second page.
 constexpr const char* kTwoPageSkeletons[] = {"anims/cloud_dark.json", "anims/die.json",
                                              "anims/continue.json"};
