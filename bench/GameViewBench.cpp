@@ -3,9 +3,8 @@
 //   idle and with a winning tap, against appending the same triangles to a draw list by hand;
 // - heap allocations (the C allocator's blocks, operator new's among them; SDL_ttf, FreeType
 //   and SDL surfaces included) per winning tap in steady state, over the tap's frame and the
-//   six after it, and per frame without a tap;
-// - whole bot runs: game seconds simulated per wall second, with the picture and skeleton caches
-//   emptied before each run (cold) and kept (warm).
+//   six after it, and per frame without a tap.
+// (Whole bot runs: BotThroughputBench.)
 // Run: taskset -c 3 build/release/bench/GameViewBench
 // (TUK_TRACE_ALLOCS=1 prints to stderr the call stack of every allocation of the 20th counted tap
 // cycle; addr2line turns the offsets into lines.) Exits non-zero when a benchmark cannot run.
@@ -13,13 +12,10 @@
 #include "AllocationCounter.h"
 #include "BenchRun.h"
 
-#include "engine/backends/headless/HeadlessRunner.h"
+#include "app/dev/Bot.h"
 #include "engine/core/Director.h"
-#include "engine/render/TextureCache.h"
-#include "engine/spine/SkeletonCache.h"
 #include "rules/DarkCloud.h"
 #include "rules/GameManager.h"
-#include "app/dev/Bot.h"
 #include "screen/GameView.h"
 
 #include <benchmark/benchmark.h>
@@ -179,32 +175,6 @@ void BM_AllocationsPerIdleFrame(benchmark::State& state) {
     state.counters["of_which_new"] = static_cast<double>(total.newCalls) / static_cast<double>(frames);
 }
 
-// One whole bot run per iteration, as `tuk --headless --bot` plays it (updates only, no
-// pictures), each with another seed; cold empties the picture and skeleton caches first.
-template <bool kCold> void BM_HeadlessBotRun(benchmark::State& state) {
-    double gameSeconds = 0.0;
-    std::uint64_t seed = 1;
-    for (auto _ : state) {
-        if (kCold) {
-            engine::TextureCache::destroyInstance();
-            engine::SkeletonCache::destroyInstance();
-        }
-        Bot::Options bot;
-        bot.seed = seed;
-        Run run(bot, seed++);
-        engine::HeadlessOptions options;
-        options.maxFrames = 60 * 60 * 60;
-        engine::HeadlessRunner runner(run.app(), options);
-        if (runner.run() != 0 || !run.app().getLastSummary()) {
-            state.SkipWithError("the bot run did not end");
-            return;
-        }
-        gameSeconds += static_cast<double>(runner.getFramesRun()) / 60.0;
-    }
-    state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
-    state.counters["game_s_per_run"] = gameSeconds / static_cast<double>(state.iterations());
-}
-
 } // namespace
 
 BENCHMARK(BM_GameViewFeverFrame);
@@ -212,13 +182,3 @@ BENCHMARK(BM_GameViewFeverTapFrame)->UseManualTime();
 BENCHMARK(BM_HandBuiltFeverFrame);
 BENCHMARK(BM_AllocationsPerWinningTap);
 BENCHMARK(BM_AllocationsPerIdleFrame);
-BENCHMARK(BM_HeadlessBotRun<true>)
-    ->Name("BM_HeadlessBotRun/cold")
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(3.0)
-    ->UseRealTime();
-BENCHMARK(BM_HeadlessBotRun<false>)
-    ->Name("BM_HeadlessBotRun/warm")
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(3.0)
-    ->UseRealTime();

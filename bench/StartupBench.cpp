@@ -3,9 +3,12 @@
 // one, started with --bare) that opens a window of the same size and presents one frame. Each is
 // started `runs` times in one go (default 5, first argument), `tuk` each time on fresh stored
 // settings, so it shows the logo; the medians are printed in milliseconds.
+// The same for `tuk --headless` (frames drawn into the draw list only, game time as fast as the
+// CPU goes), against the bare program started with --bare-headless (SDL's software renderer
+// clears one frame in memory).
 //
-// Needs a display (for instance Xvfb): both programs present into a real window. Exits non-zero
-// when a program cannot be started or does not report.
+// Needs a display (for instance Xvfb) for the window runs. Exits non-zero when a program cannot
+// be started or does not report.
 //
 // Run: DISPLAY=:N build/release/bench/StartupBench 7
 
@@ -60,6 +63,27 @@ int runBare() {
     return 0;
 }
 
+// The bare program without a display: one frame cleared by SDL's software renderer in memory.
+int runBareHeadless() {
+    if (SDL_Init(0) != 0) {
+        return fail(std::string("SDL_Init: ") + SDL_GetError());
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!renderer) {
+        return fail(std::string("no software renderer: ") + SDL_GetError());
+    }
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    std::printf("bare %lld\n", nowMicros());
+    std::fflush(stdout);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    SDL_Quit();
+    return 0;
+}
+
 // Starts `command`, returns the reported times (microseconds after the start) by label.
 bool measure(const std::string& command, const std::vector<std::string>& labels,
              std::vector<double>& millis) {
@@ -92,45 +116,67 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+struct Medians {
+    double bare = 0.0, splash = 0.0, title = 0.0;
+};
+
+// `runs` launches of the bare program and of tuk (with `tukFlags`), alternating; false with the
+// reason printed when one does not report.
+bool measureAll(int runs, const std::string& bareFlag, const std::string& tukFlags, Medians& out) {
+    const std::string self = std::filesystem::canonical("/proc/self/exe").string();
+    const std::string data =
+        std::filesystem::temp_directory_path() / ("tuk-startup-" + std::to_string(getpid()));
+    std::vector<double> bare, splash, title;
+    for (int i = 0; i < runs; ++i) {
+        std::vector<double> t;
+        if (!measure(self + " " + bareFlag, {"bare"}, t)) {
+            fail("the bare SDL program (" + bareFlag + ") did not present a frame");
+            return false;
+        }
+        bare.push_back(t[0]);
+        std::filesystem::remove_all(data);
+        const std::string tuk = std::string("env SDL_AUDIODRIVER=dummy ") + TUK_EXECUTABLE +
+                                " --startup-log " + tukFlags + " --window " + std::to_string(kWidth) + "x" +
+                                std::to_string(kHeight) + " --data-dir " + data;
+        // "startup splash N" / "startup title N": the label is the second word.
+        const bool reported = measure(tuk, {"splash", "title"}, t);
+        std::filesystem::remove_all(data);
+        if (!reported) {
+            fail("tuk " + tukFlags + " did not report its first splash and title frames");
+            return false;
+        }
+        splash.push_back(t[0]);
+        title.push_back(t[1]);
+    }
+    out = Medians{median(bare), median(splash), median(title)};
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--bare") {
         return runBare();
     }
+    if (argc > 1 && std::string(argv[1]) == "--bare-headless") {
+        return runBareHeadless();
+    }
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
         return fail("no DISPLAY: start one (Xvfb :99 & DISPLAY=:99) and run again");
     }
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    const std::string self = std::filesystem::canonical("/proc/self/exe").string();
-    const std::string data =
-        std::filesystem::temp_directory_path() / ("tuk-startup-" + std::to_string(getpid()));
-
-    std::vector<double> bare, splash, title;
-    for (int i = 0; i < runs; ++i) {
-        std::vector<double> t;
-        if (!measure(self + " --bare", {"bare"}, t)) {
-            return fail("the bare SDL program did not present a frame");
-        }
-        bare.push_back(t[0]);
-        std::filesystem::remove_all(data);
-        const std::string tuk = std::string("env SDL_AUDIODRIVER=dummy ") + TUK_EXECUTABLE +
-                                " --startup-log --window " + std::to_string(kWidth) + "x" +
-                                std::to_string(kHeight) + " --data-dir " + data;
-        // "startup splash N" / "startup title N": the label is the second word.
-        if (!measure(tuk, {"splash", "title"}, t)) {
-            std::filesystem::remove_all(data);
-            return fail("tuk did not report its first splash and title frames");
-        }
-        splash.push_back(t[0]);
-        title.push_back(t[1]);
+    Medians window, headless;
+    if (!measureAll(runs, "--bare", "", window) ||
+        !measureAll(runs, "--bare-headless", "--headless", headless)) {
+        return 1;
     }
-    std::filesystem::remove_all(data);
-    std::printf("runs %d\n", runs);
-    std::printf("bare SDL window, first frame presented: %8.1f ms (median)\n", median(bare));
-    std::printf("tuk, first splash frame presented:      %8.1f ms (median)\n", median(splash));
-    std::printf("tuk, first title frame presented:       %8.1f ms (median; the logo lasts 3500 ms)\n",
-                median(title));
+    std::printf("runs %d, medians in ms\n", runs);
+    std::printf("window:   bare SDL first frame presented %8.1f, tuk first splash frame %8.1f (%.2fx), "
+                "first title frame %8.1f (the logo lasts 3500 ms)\n",
+                window.bare, window.splash, window.splash / window.bare, window.title);
+    std::printf("headless: bare SDL first frame drawn     %8.1f, tuk first splash frame %8.1f (%.2fx), "
+                "first title frame %8.1f (game time as fast as it goes)\n",
+                headless.bare, headless.splash, headless.splash / headless.bare, headless.title);
     return 0;
 }

@@ -32,8 +32,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -92,39 +92,9 @@ std::string configurationDigest() {
     return zanfir::md5Hex(zanfir::ZFSecurity::decryptAES256(text, host::assetKey()));
 }
 
-int runHeadless(engine::ApplicationDelegate& delegate, AppDelegate& app, const LaunchOptions& options,
-                const Replay* playback) {
-    engine::HeadlessOptions headless;
-    // A playback stops on the recorded last frame.
-    const std::int64_t defaultFrames = playback ? static_cast<std::int64_t>(playback->end.frame)
-                                       : options.bot && !options.devScene ? kBotRunFrameLimit
-                                                                          : 600;
-    headless.maxFrames = options.frames >= 0 ? options.frames : defaultFrames;
-    headless.screenshotPath = options.screenshotPath;
-    headless.screenshotFrame = options.screenshotFrame;
-    if (options.windowWidth > 0) {
-        headless.screenshotWidth = options.windowWidth;
-        headless.screenshotHeight = options.windowHeight;
-    } else if (playback) {
-        // The frame's shape picks the design area; a playback needs the recorded one.
-        headless.screenshotWidth = static_cast<int>(playback->design.width);
-        headless.screenshotHeight = static_cast<int>(playback->design.height);
-    }
-    engine::HeadlessRunner runner(
-        delegate, headless,
-        [](const engine::DrawList& list, engine::Size design, int w, int h, const std::string& path) {
-            return !engine::SdlScreenshot::capture(list, design, w, h, path).empty();
-        });
-    const int code = runner.run();
-    app.finish();
-    if (code == 0 && !options.screenshotPath.empty()) {
-        std::printf("screenshot written to %s\n", options.screenshotPath.c_str());
-    }
-    return code;
-}
-
 // Prints the steady-clock microseconds of the first presented frame of the splash and of the
-// title screen (its fade-in counts), then ends the program.
+// title screen (its fade-in counts), then ends the program. Called after every frame is shown
+// (headless: drawn into the draw list).
 std::function<void()> startupLogger() {
     return [splashShown = false, titleShown = false]() mutable {
         const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
@@ -144,6 +114,44 @@ std::function<void()> startupLogger() {
             engine::Director::getInstance()->end();
         }
     };
+}
+
+int runHeadless(engine::ApplicationDelegate& delegate, AppDelegate& app, const LaunchOptions& options,
+                const Replay* playback) {
+    engine::HeadlessOptions headless;
+    // A playback stops on the recorded last frame.
+    const std::int64_t defaultFrames = playback ? static_cast<std::int64_t>(playback->end.frame)
+                                       : options.bot && !options.devScene ? kBotRunFrameLimit
+                                                                          : 600;
+    headless.maxFrames = options.frames >= 0 ? options.frames : defaultFrames;
+    headless.screenshotPath = options.screenshotPath;
+    headless.screenshotFrame = options.screenshotFrame;
+    if (options.startupLog) {
+        // A headless frame is drawn into the draw list only, here for the log to look at.
+        headless.onFrame = [log = startupLogger()]() mutable {
+            engine::Director::getInstance()->render();
+            log();
+        };
+    }
+    if (options.windowWidth > 0) {
+        headless.screenshotWidth = options.windowWidth;
+        headless.screenshotHeight = options.windowHeight;
+    } else if (playback) {
+        // The frame's shape picks the design area; a playback needs the recorded one.
+        headless.screenshotWidth = static_cast<int>(playback->design.width);
+        headless.screenshotHeight = static_cast<int>(playback->design.height);
+    }
+    engine::HeadlessRunner runner(
+        delegate, headless,
+        [](const engine::DrawList& list, engine::Size design, int w, int h, const std::string& path) {
+            return !engine::SdlScreenshot::capture(list, design, w, h, path).empty();
+        });
+    const int code = runner.run();
+    app.finish();
+    if (code == 0 && !options.screenshotPath.empty()) {
+        std::printf("screenshot written to %s\n", options.screenshotPath.c_str());
+    }
+    return code;
 }
 
 } // namespace
@@ -310,11 +318,28 @@ int main(int argc, char** argv) {
                                    : static_cast<std::int64_t>(playback->end.frame);
             window.screenshotPath = options.screenshotPath;
             window.screenshotFrame = options.screenshotFrame;
-            if (options.startupLog) {
-                window.onPresented = startupLogger();
-            }
             // No sound device (no sound server) is not an error: the engine goes on silent.
-            engine::AudioEngine::getInstance()->setDevice(std::make_unique<engine::SdlAudioDevice>());
+            // Opening one may wait for a sound server, or, with none, for SDL to try every
+            // driver (about 100 ms on a machine without sound). The splash's first frame plays
+            // nothing, so the game opens it once that frame is shown; a developer scene, whose
+            // launch already loads sounds, opens it first.
+            const auto openSound = [] {
+                engine::AudioEngine::getInstance()->setDevice(std::make_unique<engine::SdlAudioDevice>());
+            };
+            const bool soundAfterFirstFrame = launch.start == AppDelegate::Launch::Start::Game;
+            if (!soundAfterFirstFrame) {
+                openSound();
+            }
+            window.onPresented = [log = options.startupLog ? startupLogger() : std::function<void()>(),
+                                  soundPending = soundAfterFirstFrame, openSound]() mutable {
+                if (log) {
+                    log();
+                }
+                if (soundPending) {
+                    soundPending = false;
+                    openSound();
+                }
+            };
             engine::SdlApplication desktop(delegate, window);
             code = desktop.run();
         }

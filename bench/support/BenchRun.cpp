@@ -23,7 +23,7 @@ namespace bench {
 
 using engine::Director;
 
-Run::Run(std::optional<Bot::Options> bot, std::uint64_t seed) {
+Run::Run(std::optional<Bot::Options> bot, std::uint64_t seed, bool keepEngineCaches) {
     namespace fs = std::filesystem;
     m_dir =
         fs::temp_directory_path() / ("tuk-bench-" + std::to_string(::getpid()) + "-" + std::to_string(seed));
@@ -38,6 +38,7 @@ Run::Run(std::optional<Bot::Options> bot, std::uint64_t seed) {
     launch.assetKey = host::assetKey();
     launch.bot = bot;
     launch.singleRun = bot.has_value();
+    launch.keepEngineCaches = keepEngineCaches;
     m_app = std::make_unique<AppDelegate>(launch);
 }
 

@@ -22,7 +22,9 @@ namespace bench {
 
 class Run {
 public:
-    explicit Run(std::optional<Bot::Options> bot = {}, std::uint64_t seed = 7);
+    // With `keepEngineCaches` the run's end leaves the picture, skeleton and font caches for
+    // the next Run, as the simulator does between its worlds.
+    explicit Run(std::optional<Bot::Options> bot = {}, std::uint64_t seed = 7, bool keepEngineCaches = false);
     ~Run();
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;

@@ -107,7 +107,7 @@ const char* LaunchOptions::usage() {
            "  --ads MODE             desktop ads: normal, no-fill (loads fail) or unavailable (shows fail)\n"
            "  --sign-in ok|fail      whether the desktop games service lets the player sign in (default ok)\n"
            "  --startup-log          print the steady-clock microseconds at which the splash's and the\n"
-           "                         title's first frames are presented, then end (window)\n"
+           "                         title's first frames are presented (headless: drawn), then end\n"
            "  --record FILE          write a replay of the session to FILE (see docs/replays.md)\n"
            "  --replay FILE          play FILE back (with --headless: as fast as possible) and check\n"
            "                         that it comes to the recorded result (exit 1 when not)\n"

@@ -8,6 +8,7 @@
 #include "rules/TUKBlock.h"
 #include "rules/TUKType.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,11 @@ namespace {
 
 constexpr const char* kCloudSkeleton = "anims/TUK_cloud.json";
 // Skeletons whose first use would otherwise read and pose them in the middle of play.
+// The boost's plays as a gift run starts.
 constexpr const char* kSkeletons[] = {
     "anims/cloud_dark.json",     "anims/fevermode_bg.json", "anims/fevermode_fire.json",
-    "anims/character_draw.json", "anims/die.json",          "anims/continue.json"};
+    "anims/character_draw.json", "anims/die.json",          "anims/continue.json",
+    "anims/boost_on.json"};
 // Skeletons whose atlas has a second page.
 constexpr const char* kTwoPageSkeletons[] = {"anims/cloud_dark.json", "anims/die.json",
                                              "anims/continue.json"};
@@ -48,23 +51,31 @@ std::string replaceSuffix(const std::string& path, const std::string& from, cons
 } // namespace
 
 void ResourceHelper::preload() {
-    engine::TextureCache* textures = engine::TextureCache::getInstance();
-    engine::SkeletonCache* skeletons = engine::SkeletonCache::getInstance();
-    (void)textures->addImage(replaceSuffix(kCloudSkeleton, ".json", ".png"));
+    for (const Step& step : getSteps()) {
+        step();
+    }
+}
+
+std::vector<ResourceHelper::Step> ResourceHelper::getSteps() {
+    std::vector<Step> steps;
+    steps.emplace_back([] {
+        (void)engine::TextureCache::getInstance()->addImage(replaceSuffix(kCloudSkeleton, ".json", ".png"));
+    });
     // Read now: a skeleton is read on the main thread when its node is made, and the fever's
     // two are made in the middle of a run.
     for (const char* skeleton : kSkeletons) {
-        (void)skeletons->preload(skeleton);
+        steps.emplace_back([skeleton] { (void)engine::SkeletonCache::getInstance()->preload(skeleton); });
     }
+    std::vector<std::string> pictures;
     for (const char* skeleton : kSkeletons) {
-        textures->addImageAsync(replaceSuffix(skeleton, ".json", ".png"), {});
+        pictures.push_back(replaceSuffix(skeleton, ".json", ".png"));
     }
     for (const char* skeleton : kTwoPageSkeletons) {
-        textures->addImageAsync(replaceSuffix(skeleton, ".json", "2.png"), {});
+        pictures.push_back(replaceSuffix(skeleton, ".json", "2.png"));
     }
     // The fever blocks appear all at once when the fever starts: decoded off the main thread.
     for (bool flag : {false, true}) {
-        textures->addImageAsync(TUKBlock::getBlockImageFile(ROCK_N_ROLL, flag), {});
+        pictures.push_back(TUKBlock::getBlockImageFile(ROCK_N_ROLL, flag));
     }
     CharacterManager* characters = CharacterManager::getInstance();
     std::vector<Character> idle{characters->getSelectedCharacter()};
@@ -75,17 +86,24 @@ void ResourceHelper::preload() {
     }
     for (const Character& character : idle) {
         for (const std::string& file : CharacterResourceHelper::getIdleAnimationFiles(character)) {
-            textures->addImageAsync(file, {});
+            pictures.push_back(file);
         }
     }
-    // Decoding a music track takes far longer than a frame; the fever's is needed mid-run.
-    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
-    for (const char* sound : kSounds) {
-        audio->preload(sound);
+    for (std::string& picture : pictures) {
+        steps.emplace_back([picture = std::move(picture)] {
+            engine::TextureCache::getInstance()->addImageAsync(picture, {});
+        });
     }
+    // Decoding a music track takes far longer than a frame; the fever's is needed mid-run.
+    std::vector<std::string> sounds(std::begin(kSounds), std::end(kSounds));
     // The selected fighter's own punch, heard from the first tap on.
     const std::string punch = CharacterResourceHelper::getPunchSoundFile(characters->getSelectedCharacter());
     if (!punch.empty()) {
-        audio->preload(punch);
+        sounds.push_back(punch);
     }
+    for (std::string& sound : sounds) {
+        steps.emplace_back(
+            [sound = std::move(sound)] { engine::AudioEngine::getInstance()->preload(sound); });
+    }
+    return steps;
 }

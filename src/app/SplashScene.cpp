@@ -8,6 +8,7 @@
 #include "engine/nodes/Label.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Settings.h"
+#include "engine/render/TextureCache.h"
 #include "framework/ZFNodeUtils.h"
 #include "player/FunnyHelper.h"
 #include "player/PatchManager.h"
@@ -15,8 +16,6 @@
 #include "rules/GameManager.h"
 
 #include <string>
-
-namespace {} // namespace
 
 engine::RefPtr<SplashScene> SplashScene::create() {
     return engine::createObject<SplashScene>();
@@ -28,10 +27,11 @@ bool SplashScene::init() {
     }
     initLaunchImage();
     login();
-    ResourceHelper::preload();
+    m_warmUp = ResourceHelper::getSteps();
+    schedule([this](float) { runWarmUpStep(); }, 0.f, kWarmUpKey);
     schedule(
         [this](float) {
-            if (m_launchImageDone && m_loginFinished) {
+            if (m_launchImageDone && m_loginFinished && isWarmUpDone()) {
                 replaceMainScene();
             }
         },
@@ -39,6 +39,19 @@ bool SplashScene::init() {
     scheduleOnce([](float) { zanfir::firebase::Analytics::setScreenName(kScreenName, ""); }, kScreenNameDelay,
                  kScreenNameKey);
     return true;
+}
+
+void SplashScene::runWarmUpStep() {
+    // The update that installs the scene belongs to the first frame shown: nothing else in it.
+    if (!m_firstFrameShown) {
+        m_firstFrameShown = true;
+        return;
+    }
+    if (isWarmUpDone()) {
+        unschedule(kWarmUpKey);
+        return;
+    }
+    m_warmUp[m_warmUpNext++]();
 }
 
 void SplashScene::initLaunchImage() {
@@ -121,6 +134,10 @@ void SplashScene::replaceMainScene() {
     }
     m_replaceStarted = true;
     unschedule(kCheckReplaceKey);
+    // Pictures still decoding on a worker (a very slow machine) are waited for and taken into
+    // the cache here, so the title never finds the warm-up half done; normally they landed
+    // long ago and this returns at once.
+    engine::TextureCache::getInstance()->deliverBackgroundLoads();
     GameManager::getInstance()->init();
     (void)SceneManager::getInstance()->replace(SceneType::MAIN);
 }

@@ -1,10 +1,18 @@
 #pragma once
 // The first scene: the maker's logo (at most every 30 minutes; the time it was last shown is
 // stored) or else a saying, while the game configuration is read and the textures and sounds
-// warm up. Once both the picture and the start-up work are done, it resets the game manager and
-// switches to the title screen, once. The back key does nothing here.
+// warm up. Once the picture, the start-up work and the warm-up are done, it resets the game
+// manager and switches to the title screen, once. The back key does nothing here.
+//
+// The warm-up (ResourceHelper's steps) runs one step per frame from the second frame on: the
+// first frame shows the logo or saying as soon as the scene is made. The number of frames it
+// takes depends on the steps only, never on how long they take, so runs stay repeatable.
 
 #include "app/BaseScene.h"
+#include "app/ResourceHelper.h"
+
+#include <cstddef>
+#include <vector>
 
 class SplashScene : public BaseScene {
 public:
@@ -27,6 +35,7 @@ public:
     static constexpr float kAuthorDelay = 1.5f;
     static constexpr float kSayingHold = 3.5f;
     static constexpr float kSayingFadeOut = 0.5f;
+    static constexpr const char* kWarmUpKey = "WARM_UP_SCHEDULER";
 
     static engine::RefPtr<SplashScene> create();
     bool init() override;
@@ -41,15 +50,21 @@ public:
     bool isLaunchImageDone() const { return m_launchImageDone; }
     bool isLoginFinished() const { return m_loginFinished; }
     bool isReplaceStarted() const { return m_replaceStarted; }
+    // Every warm-up step has run.
+    bool isWarmUpDone() const { return m_warmUpNext >= m_warmUp.size(); }
     // The saying's container while a saying is shown, else null.
     engine::Node* getSayingLayer() const { return m_sayingLayer; }
 
 private:
     void showSaying();
+    void runWarmUpStep();
 
     bool m_replaceStarted = false;
     bool m_launchImageDone = false;
     bool m_loginFinished = false;
     bool m_logoMode = true;
     engine::Node* m_sayingLayer = nullptr;
+    std::vector<ResourceHelper::Step> m_warmUp;
+    std::size_t m_warmUpNext = 0;
+    bool m_firstFrameShown = false;
 };

@@ -67,4 +67,30 @@ TEST_F(TextureCacheTest, PicturesDecodeWhenReadOrInTheBackground) {
     EXPECT_TRUE(fresh->hasDecodedPixels());
 }
 
+// A background load can be taken at once (what comes next must find it), and without background
+// decoding (a run that draws nothing) it only reads the file.
+TEST_F(TextureCacheTest, BackgroundLoadsDeliverWhenAskedAndOnlyReadWithoutBackgroundDecoding) {
+    TextureCache* cache = TextureCache::getInstance();
+    const std::string picture = "images/game/TUK_popup_bg_shop.png";
+    int calls = 0;
+    cache->addImageAsync(picture, [&](Texture*) { ++calls; });
+    cache->deliverBackgroundLoads();
+    EXPECT_EQ(calls, 1);
+    ASSERT_NE(cache->getTextureForKey(picture), nullptr);
+    EXPECT_TRUE(cache->getTextureForKey(picture)->hasDecodedPixels());
+    Director::getInstance()->stepFrame();
+    EXPECT_EQ(calls, 1) << "delivered once";
+
+    const std::string other = "images/game/TUK_gage_fever_green.png";
+    TextureCache::setBackgroundDecoding(false);
+    Texture* read = nullptr;
+    cache->addImageAsync(other, [&](Texture* t) { read = t; });
+    Director::getInstance()->stepFrame();
+    TextureCache::setBackgroundDecoding(true);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(cache->getTextureForKey(other), read);
+    EXPECT_FALSE(read->hasDecodedPixels());
+    EXPECT_GT(read->getContentSize().width, 0.f);
+}
+
 } // namespace

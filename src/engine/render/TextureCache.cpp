@@ -4,6 +4,7 @@
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -11,30 +12,86 @@
 namespace engine {
 namespace {
 
+// What a worker hands back: the pixels for a texture it was given (`decodedFor`), or a texture of
+// its own making (`decoded`, null when the file did not decode).
+struct FinishedLoad {
+    std::string path;
+    RefPtr<Texture> decodedFor;
+    std::vector<std::uint8_t> pixels;
+    RefPtr<Texture> decoded;
+    std::function<void(Texture*)> done;
+};
+
 std::mutex g_workerMutex;
 std::condition_variable g_workersDone;
 int g_workersRunning = 0;
+std::vector<FinishedLoad> g_finished; // under g_workerMutex
+std::atomic<bool> g_backgroundDecoding{true};
 
 // Counts a decode worker from its start on the main thread to the end of its body.
 void workerStarted() {
     std::lock_guard<std::mutex> lock(g_workerMutex);
     ++g_workersRunning;
 }
-void workerFinished() {
-    std::lock_guard<std::mutex> lock(g_workerMutex);
-    --g_workersRunning;
-    g_workersDone.notify_all();
+
+// The worker's last act: its result is left for the main thread, which is asked to pick it up.
+// The texture references only move (no count changes off the main thread).
+void workerFinished(FinishedLoad load) {
+    {
+        std::lock_guard<std::mutex> lock(g_workerMutex);
+        g_finished.push_back(std::move(load));
+        --g_workersRunning;
+        g_workersDone.notify_all();
+    }
+    Director::postToMainThread([] {
+        if (TextureCache* cache = TextureCache::getInstanceIfExists()) {
+            cache->deliverBackgroundLoads();
+        }
+    });
 }
 
 } // namespace
 
 TextureCache::~TextureCache() {
     waitForWorkers();
+    std::lock_guard<std::mutex> lock(g_workerMutex);
+    g_finished.clear(); // nobody is left to hand them to
 }
 
 void TextureCache::waitForWorkers() {
     std::unique_lock<std::mutex> lock(g_workerMutex);
     g_workersDone.wait(lock, [] { return g_workersRunning == 0; });
+}
+
+void TextureCache::deliverBackgroundLoads() {
+    waitForWorkers();
+    deliverFinished();
+}
+
+void TextureCache::deliverFinished() {
+    std::vector<FinishedLoad> finished;
+    {
+        std::lock_guard<std::mutex> lock(g_workerMutex);
+        finished.swap(g_finished);
+    }
+    for (FinishedLoad& load : finished) {
+        Texture* result = nullptr;
+        if (load.decodedFor) {
+            load.decodedFor->adoptDecodedPixels(std::move(load.pixels));
+            result = load.decodedFor.get();
+        } else if (load.decoded) {
+            result = getTextureForKey(load.path);
+            if (!result) {
+                m_textures[load.path] = load.decoded;
+                result = load.decoded.get();
+            }
+        } else {
+            Log::warning("image not found or not decodable: %s", load.path.c_str());
+        }
+        if (load.done) {
+            load.done(result);
+        }
+    }
 }
 
 Texture* TextureCache::addImage(const std::string& path) {
@@ -56,29 +113,38 @@ Texture* TextureCache::addImage(const std::string& path) {
     return texture.get();
 }
 
+void TextureCache::setBackgroundDecoding(bool on) {
+    g_backgroundDecoding = on;
+}
+
+bool TextureCache::isBackgroundDecoding() {
+    return g_backgroundDecoding;
+}
+
 void TextureCache::addImageAsync(const std::string& path, std::function<void(Texture*)> done) {
     (void)Director::getInstance(); // the director whose next frames deliver the result
+    if (!g_backgroundDecoding) {
+        Texture* loaded = addImage(path); // logs a missing file
+        RefPtr<Texture> keep(loaded);
+        Director::postToMainThread([keep, done = std::move(done)] {
+            if (done) {
+                done(keep.get());
+            }
+        });
+        return;
+    }
     if (Texture* cached = getTextureForKey(path);
         cached && !cached->hasDecodedPixels() && !cached->getEncodedBytes().empty()) {
         // Loaded but not decoded yet: decode a copy of its bytes here, hand the pixels over on
         // the main thread.
-        RefPtr<Texture> keep(cached);
+        FinishedLoad load{path, RefPtr<Texture>(cached), {}, {}, std::move(done)};
         workerStarted();
-        std::thread([path, bytes = cached->getEncodedBytes(), keep = std::move(keep),
-                     done = std::move(done)]() mutable {
+        std::thread([load = std::move(load), bytes = cached->getEncodedBytes()]() mutable {
             int w = 0, h = 0;
-            std::vector<std::uint8_t> pixels;
-            if (!Texture::decodePng(bytes, path, w, h, pixels)) {
-                pixels.clear();
+            if (!Texture::decodePng(bytes, load.path, w, h, load.pixels)) {
+                load.pixels.clear();
             }
-            Director::postToMainThread(
-                [keep = std::move(keep), pixels = std::move(pixels), done = std::move(done)]() mutable {
-                    keep->adoptDecodedPixels(std::move(pixels));
-                    if (done) {
-                        done(keep.get());
-                    }
-                });
-            workerFinished();
+            workerFinished(std::move(load));
         }).detach();
         return;
     }
@@ -94,29 +160,13 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Tex
     // The file is read here: the file layer is a main-thread singleton that may end while a
     // worker still runs. Only the decoding runs on the worker; the texture crosses back.
     std::vector<std::uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(path);
+    FinishedLoad load{path, {}, {}, {}, std::move(done)};
     workerStarted();
-    std::thread([path, bytes = std::move(bytes), done = std::move(done)]() mutable {
-        RefPtr<Texture> decoded;
+    std::thread([load = std::move(load), bytes = std::move(bytes)]() mutable {
         if (!bytes.empty()) {
-            decoded = Texture::createFromEncoded(bytes, path);
+            load.decoded = Texture::createFromEncoded(bytes, load.path);
         }
-        Director::postToMainThread([path, decoded = std::move(decoded), done = std::move(done)] {
-            Texture* result = nullptr;
-            if (decoded) {
-                auto* cache = TextureCache::getInstance();
-                result = cache->getTextureForKey(path);
-                if (!result) {
-                    cache->m_textures[path] = decoded;
-                    result = decoded.get();
-                }
-            } else {
-                Log::warning("image not found or not decodable: %s", path.c_str());
-            }
-            if (done) {
-                done(result);
-            }
-        });
-        workerFinished();
+        workerFinished(std::move(load));
     }).detach();
 }
 

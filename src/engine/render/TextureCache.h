@@ -1,7 +1,8 @@
 #pragma once
 // Loads image files into textures once and hands out the same texture afterwards. Background
-// loads decode on a worker thread and deliver the texture on the main thread in a later frame.
-// The cache owns its textures until they are removed or the cache is cleared.
+// loads decode on a worker thread and deliver the texture on the main thread in a later frame
+// (or at once in deliverBackgroundLoads). The cache owns its textures until they are removed or
+// the cache is cleared.
 
 #include "engine/base/Singleton.h"
 #include "engine/render/Texture.h"
@@ -24,6 +25,15 @@ public:
     // what a run shows later). The file is read on the calling thread; the cache's end waits for
     // every decode still running, so no worker outlives the engine (or posts during exit).
     void addImageAsync(const std::string& path, std::function<void(Texture*)> done);
+    // Main thread: waits for every background decode still running, then delivers every result
+    // not delivered yet (its `done` runs here, in the caller's call), so whatever comes next finds
+    // the pictures in the cache. Normally they are all done and this returns at once.
+    void deliverBackgroundLoads();
+    // Process-wide, on by default. Off, a background load only reads the file, as addImage
+    // does (the pixels decode when first read), and delivers in the next frame: for runs that
+    // draw nothing (headless), where decoding ahead is work thrown away.
+    static void setBackgroundDecoding(bool on);
+    static bool isBackgroundDecoding();
     Texture* getTextureForKey(const std::string& path) const;
     void removeTextureForKey(const std::string& path);
     void removeAllTextures();
@@ -32,8 +42,10 @@ public:
 private:
     TextureCache() = default;
     ~TextureCache();
-    // Blocks until every worker started by addImageAsync has posted its result.
+    // Blocks until every worker started by addImageAsync has left its result.
     static void waitForWorkers();
+    // Delivers the results workers have left so far, in the order they finished.
+    void deliverFinished();
     std::unordered_map<std::string, RefPtr<Texture>> m_textures;
 };
 

@@ -2,16 +2,24 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 
-HeadlessRunner::HeadlessRunner(ApplicationDelegate& delegate, HeadlessOptions options, ScreenshotWriter writer)
+HeadlessRunner::HeadlessRunner(ApplicationDelegate& delegate, HeadlessOptions options,
+                               ScreenshotWriter writer)
     : m_delegate(delegate), m_options(std::move(options)), m_writer(std::move(writer)) {}
 
 int HeadlessRunner::run() {
+    // Restored at the end: a process may run other worlds after this one (tests do).
+    struct DecodingOff {
+        bool was = TextureCache::isBackgroundDecoding();
+        DecodingOff() { TextureCache::setBackgroundDecoding(false); }
+        ~DecodingOff() { TextureCache::setBackgroundDecoding(was); }
+    } decodingOff;
     Director* director = Director::getInstance();
-    director->setFrameSize(Size(static_cast<float>(m_options.screenshotWidth),
-                                static_cast<float>(m_options.screenshotHeight)));
+    director->setFrameSize(
+        Size(static_cast<float>(m_options.screenshotWidth), static_cast<float>(m_options.screenshotHeight)));
     if (!m_delegate.applicationDidFinishLaunching()) {
         return 1;
     }
@@ -33,7 +41,11 @@ int HeadlessRunner::run() {
         // A stopped loop (the app in the background) still counts frames so a run ends.
         director->update(director->getAnimationInterval());
         ++m_frames;
-        if (wantShot && !shotTaken && m_options.screenshotFrame >= 0 && m_frames >= m_options.screenshotFrame) {
+        if (m_options.onFrame) {
+            m_options.onFrame();
+        }
+        if (wantShot && !shotTaken && m_options.screenshotFrame >= 0 &&
+            m_frames >= m_options.screenshotFrame) {
             takeShot();
         }
     }

@@ -2,7 +2,9 @@
 // Runs the application without a window or sound device: frames are stepped as fast as the
 // CPU allows, each exactly one frame interval of game time, so a headless run gives the same
 // results as a windowed one. A screenshot writer (the SDL software renderer on desktop) can
-// save the draw list of one frame as a PNG.
+// save the draw list of one frame as a PNG. Nothing is drawn otherwise, so background loads of
+// pictures do not decode them while it runs (TextureCache::setBackgroundDecoding); a screenshot
+// decodes what it draws.
 
 #include "engine/core/ApplicationDelegate.h"
 #include "engine/math/Size.h"
@@ -15,11 +17,12 @@
 namespace engine {
 
 struct HeadlessOptions {
-    std::int64_t maxFrames = 600;  // -1: until the director asks to end
-    std::string screenshotPath;    // empty: none
+    std::int64_t maxFrames = 600;      // -1: until the director asks to end
+    std::string screenshotPath;        // empty: none
     std::int64_t screenshotFrame = -1; // -1: the last frame
     int screenshotWidth = 720;
     int screenshotHeight = 1280;
+    std::function<void()> onFrame; // after each frame's update, when set
 };
 
 class HeadlessRunner {
