@@ -16,6 +16,7 @@
 #include "popups/PopupEventType.h"
 #include "popups/PopupType.h"
 
+#include <cstdint>
 #include <functional>
 
 class PopupManager;
@@ -23,6 +24,8 @@ class PopupManager;
 class BasePopup : public zanfir::ZFBasePopup {
 public:
     using OnPopupEventListener = std::function<void(engine::Node*, PopupEventType)>;
+    // Opacity of the black dim every full-screen popup lays over the scene.
+    static constexpr std::uint8_t kDimOpacity = 191;
 
     explicit BasePopup(PopupType type);
     ~BasePopup() override;

@@ -8,12 +8,6 @@
 using engine::RefPtr;
 using engine::Vec2;
 
-namespace {
-
-constexpr std::uint8_t kDimOpacity = 191;
-
-} // namespace
-
 RefPtr<CommonLoadingBar> CommonLoadingBar::create() {
     return engine::createObject<CommonLoadingBar>();
 }

@@ -28,7 +28,6 @@ constexpr float kOutlineWidth = 4.f;
 constexpr engine::Color4B kRoleColor(255, 211, 0, 255);
 constexpr engine::Color4B kNameColor(255, 255, 255, 255);
 constexpr engine::Color4B kOutlineColor(0, 0, 0, 255);
-constexpr std::uint8_t kDimOpacity = 191;
 constexpr int kCloseCatcherZOrder = 10000;
 
 RefPtr<engine::Label> makeLabel(const std::string& text, const engine::Color4B& colour) {

@@ -16,7 +16,6 @@ public:
     static constexpr float kEnterDuration = 0.25f;
     static constexpr float kExitDuration = 0.25f;
     static constexpr float kFadeDuration = 0.15f;
-    static constexpr std::uint8_t kDimOpacity = 191;
 
     explicit PanelPopup(PopupType type) : BasePopup(type) {}
 
