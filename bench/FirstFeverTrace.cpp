@@ -11,9 +11,9 @@
 //   Xvfb :98 -screen 0 1280x1024x24 &
 //   DISPLAY=:98 SDL_AUDIODRIVER=dummy build/release/bench/FirstFeverTrace
 // Optional argument: the bot's seed (default 5). TUK_TRACE_SLOW=1 also lists each slow frame.
+#include "app/AppDelegate.h"
 #include "app/SceneManager.h"
 #include "app/dev/Bot.h"
-#include "app/AppDelegate.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backends/sdl/SdlAudioDevice.h"
 #include "engine/backends/sdl/SdlDrawListRenderer.h"
@@ -105,6 +105,7 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     {
         auto drawer = std::make_unique<SdlDrawListRenderer>(renderer);
+        drawer->setUploadAhead(true); // as the window's loop draws
         AppDelegate::Launch launch;
         launch.start = AppDelegate::Launch::Start::DevRun;
         launch.assetKey = host::assetKey();

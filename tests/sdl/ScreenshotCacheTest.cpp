@@ -1,5 +1,7 @@
 #include "engine/backends/sdl/SdlDrawListRenderer.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/TextureCache.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -140,4 +142,36 @@ TEST_F(ScreenshotCacheTest, PicturesFromFilesReleaseTheirPixelsOnceUploaded) {
     other->setAnchorPoint(Vec2(0.f, 0.f));
     EXPECT_EQ(drawAndReadCentre(other), Color4B(0, 200, 0, 255));
     EXPECT_TRUE(made->hasDecodedPixels());
+}
+
+// With upload-ahead on, a frame that uploads nothing sends a cached picture that was decoded
+// ahead of its first draw and frees its pixels; the draw then uploads nothing. Without
+// upload-ahead nothing is sent early.
+TEST_F(ScreenshotCacheTest, UploadAheadSendsPicturesDecodedBeforeTheirFirstDraw) {
+    FileUtils::getInstance()->setAssetsRoot(TUK_ASSETS_DIR);
+    TextureCache* cache = TextureCache::getInstance();
+    Texture* picture = cache->addImage("images/game/TUK_gage_fever_green.png");
+    ASSERT_NE(picture, nullptr);
+    const std::vector<std::uint8_t> pixels = picture->getPixels(); // as a background decode leaves it
+
+    drawAndReadCentre(nullptr);
+    EXPECT_EQ(m_drawer->getUploadCount(), 0u);
+    EXPECT_TRUE(picture->hasDecodedPixels());
+
+    m_drawer->setUploadAhead(true);
+    drawAndReadCentre(nullptr);
+    EXPECT_EQ(m_drawer->getUploadCount(), 1u);
+    EXPECT_FALSE(picture->hasDecodedPixels());
+    drawAndReadCentre(nullptr);
+    EXPECT_EQ(m_drawer->getUploadCount(), 1u); // nothing else is waiting
+
+    RefPtr<Sprite> sprite = Sprite::createWithTexture(picture);
+    drawAndReadCentre(sprite);
+    EXPECT_EQ(m_drawer->getUploadCount(), 1u);
+    EXPECT_EQ(picture->getPixels(), pixels);
+
+    sprite.reset();
+    m_drawer.reset();
+    TextureCache::destroyInstance();
+    FileUtils::destroyInstance();
 }

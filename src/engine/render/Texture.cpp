@@ -124,25 +124,36 @@ bool decodeRgba(const std::vector<std::uint8_t>& bytes, const std::string& name,
         Log::warning("cannot decode image %s: %s", name.c_str(), IMG_GetError());
         return false;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(decoded);
-    if (!rgba) {
-        Log::warning("cannot convert image %s: %s", name.c_str(), SDL_GetError());
-        return false;
+    // RGBA and RGB pictures (all the game ships) are copied or widened here; SDL's general
+    // conversion takes as long again as the decoding for RGB. Anything else goes through it.
+    const std::uint32_t format = decoded->format->format;
+    SDL_Surface* rgba = decoded;
+    if (format != SDL_PIXELFORMAT_RGBA32 && format != SDL_PIXELFORMAT_RGB24) {
+        rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(decoded);
+        if (!rgba) {
+            Log::warning("cannot convert image %s: %s", name.c_str(), SDL_GetError());
+            return false;
+        }
     }
-    // ABGR8888 is R, G, B, A in memory order on little-endian machines. The rows are copied
-    // straight into place, without clearing the buffer first.
-    const std::size_t rowBytes = static_cast<std::size_t>(rgba->w) * 4;
+    const std::size_t wide = static_cast<std::size_t>(rgba->w);
+    const std::size_t rowBytes = wide * 4;
+    const bool widen = rgba->format->format == SDL_PIXELFORMAT_RGB24;
     SDL_LockSurface(rgba);
     const auto* source = static_cast<const std::uint8_t*>(rgba->pixels);
-    if (static_cast<std::size_t>(rgba->pitch) == rowBytes) {
-        pixels.assign(source, source + rowBytes * static_cast<std::size_t>(rgba->h));
-    } else {
-        pixels.clear();
-        pixels.reserve(rowBytes * static_cast<std::size_t>(rgba->h));
-        for (int y = 0; y < rgba->h; ++y) {
-            const std::uint8_t* row = source + static_cast<std::size_t>(y) * rgba->pitch;
-            pixels.insert(pixels.end(), row, row + rowBytes);
+    pixels.resize(rowBytes * static_cast<std::size_t>(rgba->h));
+    std::uint8_t* out = pixels.data();
+    for (int y = 0; y < rgba->h; ++y, out += rowBytes) {
+        const std::uint8_t* row = source + static_cast<std::size_t>(y) * rgba->pitch;
+        if (!widen) {
+            std::memcpy(out, row, rowBytes);
+            continue;
+        }
+        for (std::size_t x = 0; x < wide; ++x) {
+            out[x * 4] = row[x * 3];
+            out[x * 4 + 1] = row[x * 3 + 1];
+            out[x * 4 + 2] = row[x * 3 + 2];
+            out[x * 4 + 3] = 255;
         }
     }
     SDL_UnlockSurface(rgba);

@@ -38,6 +38,12 @@ public:
     void removeTextureForKey(const std::string& path);
     void removeAllTextures();
     std::size_t getTextureCount() const { return m_textures.size(); }
+    // Calls `visit` with every texture held; `visit` must not add or remove textures.
+    template <typename Visit> void forEachTexture(Visit&& visit) const {
+        for (const auto& item : m_textures) {
+            visit(item.second.get());
+        }
+    }
 
 private:
     TextureCache() = default;

@@ -186,8 +186,8 @@ struct SdlApplication::Impl {
     bool saveScreenshot() {
         int pw = 0, ph = 0;
         SDL_GetRendererOutputSize(renderer, &pw, &ph);
-        const bool ok = !SdlScreenshot::capture(director()->getDrawList(), director()->getDesignSize(), pw, ph,
-                                                options.screenshotPath)
+        const bool ok = !SdlScreenshot::capture(director()->getDrawList(), director()->getDesignSize(), pw,
+                                                ph, options.screenshotPath)
                              .empty();
         if (ok) {
             Log::info("screenshot written to %s", options.screenshotPath.c_str());
@@ -427,6 +427,7 @@ int SdlApplication::run() {
         return 1;
     }
     s.drawer = std::make_unique<SdlDrawListRenderer>(s.renderer);
+    s.drawer->setUploadAhead(true);
     if (s.fullscreen && !hasWindowManager(s.window)) {
         placeUnmanagedWindow(s.window, displayOf(s.window));
     }
@@ -503,6 +504,9 @@ int SdlApplication::run() {
         s.present();
         if (!screenshotDone && s.options.screenshotFrame >= 0 && steps >= s.options.screenshotFrame) {
             screenshotDone = s.saveScreenshot();
+        }
+        if (s.options.beforePresent) {
+            s.options.beforePresent();
         }
         SDL_RenderPresent(s.renderer);
         if (meter) {

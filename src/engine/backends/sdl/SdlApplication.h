@@ -27,8 +27,10 @@ struct WindowOptions {
     // average and longest time between presents: how well the loop keeps its rate.
     bool fpsLog = false;
     // Called on the main thread right after each frame of the loop is presented (start-up
-    // measurements hang on it).
+    // measurements hang on it), and right before it is presented: the frame's updates, draw list
+    // and uploads are done, the GL driver's drawing and the swap are still to come.
     std::function<void()> onPresented;
+    std::function<void()> beforePresent;
 };
 
 class SdlApplication {

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/DesignFit.h"
+#include "engine/render/TextureCache.h"
 
 #include <cmath>
 #include <cstring>
@@ -140,6 +141,28 @@ void SdlDrawListRenderer::dropUnusedTextures() {
     });
 }
 
+void SdlDrawListRenderer::uploadAhead() {
+    TextureCache* cache = TextureCache::getInstanceIfExists();
+    if (!cache) {
+        return;
+    }
+    Texture* next = nullptr;
+    cache->forEachTexture([this, &next](Texture* texture) {
+        // Only a picture that can decode again gives its pixels up; a made one keeps them anyway.
+        if (next || !texture->hasDecodedPixels() || texture->getEncodedBytes().empty()) {
+            return;
+        }
+        const auto it = m_textures.find(texture->getId());
+        if (it == m_textures.end() || !it->second.plain.texture ||
+            it->second.plain.version != texture->getVersion()) {
+            next = texture;
+        }
+    });
+    if (next) {
+        (void)textureFor(next, DrawEffect::None);
+    }
+}
+
 bool SdlDrawListRenderer::render(const DrawList& list, Size designSize) {
     int outW = 0, outH = 0;
     if (!m_renderer || designSize.isEmpty() || SDL_GetRendererOutputSize(m_renderer, &outW, &outH) != 0 ||
@@ -153,6 +176,7 @@ bool SdlDrawListRenderer::render(const DrawList& list, Size designSize) {
     }
     const DesignFit fit =
         DesignFit::compute(designSize, Size(static_cast<float>(outW), static_cast<float>(outH)));
+    const std::uint64_t uploadsBefore = m_uploadCount;
 
     const std::vector<DrawVertex>& source = list.vertices();
     m_vertices.resize(source.size());
@@ -201,6 +225,9 @@ bool SdlDrawListRenderer::render(const DrawList& list, Size designSize) {
     }
     SDL_RenderSetClipRect(m_renderer, nullptr);
     dropUnusedTextures();
+    if (m_uploadAhead && m_uploadCount == uploadsBefore) {
+        uploadAhead();
+    }
     return true;
 }
 

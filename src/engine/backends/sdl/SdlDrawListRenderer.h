@@ -5,6 +5,9 @@
 // rectangles, blend modes map to SDL's. Textures are uploaded on first use and again when
 // their version changes. SDL_RenderGeometry has no shaders, so the greyscale effect draws a
 // grey copy of the texture made from its CPU pixels (cached per texture and version).
+// With upload-ahead on, a frame that uploaded nothing also sends one picture of the texture
+// cache that is decoded but not uploaded yet (decoded ahead by a background load) and frees its
+// pixels: its first draw then costs no upload, and its CPU copy is not kept until that draw.
 // The renderer is not owned and must outlive this object. Uploaded textures keep their source
 // texture alive and are dropped once nothing else holds the source.
 
@@ -30,6 +33,9 @@ public:
     // output; nothing is drawn outside the design area. The caller clears and presents. False when nothing
     // could be drawn (one log line).
     [[nodiscard]] bool render(const DrawList& list, Size designSize);
+
+    // Off by default: a one-off renderer (a screenshot) should not pick up the cache's pictures.
+    void setUploadAhead(bool on) { m_uploadAhead = on; }
 
     // Destroys every uploaded texture (before the SDL renderer goes, or after it was recreated).
     void releaseTextures();
@@ -58,12 +64,14 @@ private:
     SDL_Texture* textureFor(const Texture* texture, DrawEffect effect);
     bool upload(Upload& slot, const Texture& source, const std::vector<std::uint8_t>& pixels);
     void dropUnusedTextures();
+    void uploadAhead();
 
     SDL_Renderer* m_renderer = nullptr;
     std::unordered_map<std::uint64_t, Entry> m_textures;
     std::vector<SDL_Vertex> m_vertices;
     std::uint64_t m_uploadCount = 0;
     bool m_loggedFailure = false;
+    bool m_uploadAhead = false;
 };
 
 } // namespace engine

@@ -1,0 +1,588 @@
+// A minute of the real game in a real window with real sound, as a player's desktop runs it:
+// the desktop loop (SdlApplication: events, fixed 1/60 s steps from real time, the draw list
+// through SdlDrawListRenderer, present with vsync asked for), SDL_mixer on an SDL audio driver,
+// the desktop host, the splash with its warm-up, the title, and the bot taking the game through
+// START, its runs, their fevers and game overs, again and again until 60 s of game steps have
+// run. Every frame's wall time is taken between one present and the next (events, updates,
+// drawing and the present: what the player sees as the gap between two pictures).
+//
+// Prints the worst frame (when it fell and what was going on), the 99th percentile, the frames
+// over 20 ms, and the peak resident memory of the process (VmHWM) split in two: what the software
+// GL driver holds and the rest. The driver's share is
+//   - the resident pages of its libraries' own mappings (libGL*, libGLX_mesa, libglapi,
+//     swrast/llvmpipe dri, libgallium, libLLVM, libdrm), read from /proc/self/smaps at the end;
+//   - the anonymous memory (outside those mappings) the window and its GL renderer took when they
+//     were made, before the game launched: /proc/self/smaps before and after;
+//   - the heap blocks the driver's own code allocated and still held at the moment of the peak
+//     (LibraryHeapMeter: malloc and operator new attribute a block to the library that called);
+//     its textures are there.
+// The rest is VmHWM minus that share.
+//
+// Exits non-zero, saying why, when it cannot run: no display, no sound device, no renderer, or
+// the minute held no fever or no game over.
+//
+// Run it under Xvfb, with SDL's "disk" audio driver when the machine has no sound device (the
+// mixer then runs its real callback in real time, writing to the file SDL_DISKAUDIOFILE):
+//   Xvfb :59 -screen 0 1280x1024x24 &
+//   DISPLAY=:59 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null taskset -c 13
+//       build/release/bench/WindowRunBench
+// Options: --seconds N (game steps of N seconds, default 60), --seed N, --miss P, --draw P (the
+// bot's seed and chances, default 8, 0.005, 0.01), --slow MS (list every frame over MS, default 20).
+#include "LibraryHeapMeter.h"
+
+#include "app/AppDelegate.h"
+#include "app/SceneManager.h"
+#include "app/dev/Bot.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/backends/sdl/SdlApplication.h"
+#include "engine/backends/sdl/SdlAudioDevice.h"
+#include "engine/core/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Random.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Texture.h"
+#include "framework/ZFNodeUtils.h"
+#include "host/AssetKey.h"
+#include "host/ConsentDialog.h"
+#include "host/ConsentService.h"
+#include "host/DesktopHost.h"
+#include "rules/GameManager.h"
+
+#include <SDL.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// 9:16, fits a 1024-pixel-high screen.
+constexpr int kWindowWidth = 540;
+constexpr int kWindowHeight = 960;
+constexpr double kGoalFrameMs = 20.0;
+constexpr double kGoalRestMb = 100.0;
+
+// The software GL driver and what it alone loads.
+const std::vector<std::string> kGlLibraries = {
+    "libGL.so", "libGLX", "libGLdispatch", "libglapi",   "_dri.so",   "libgallium", "libLLVM", "libdrm",
+    "libEGL",   "libgbm", "libxshmfence",  "libsensors", "libvulkan", "libelf",     "libz3"};
+
+int fail(const std::string& why) {
+    std::fprintf(stderr, "WindowRunBench: %s\n", why.c_str());
+    return 1;
+}
+
+double mb(double kb) {
+    return kb / 1024.0;
+}
+
+// A "Key: N kB" line of a /proc file.
+long procKb(const char* file, const char* key) {
+    std::ifstream in(file);
+    std::string line;
+    const std::size_t n = std::strlen(key);
+    while (std::getline(in, line)) {
+        if (line.compare(0, n, key) == 0 && line.size() > n && line[n] == ':') {
+            return std::strtol(line.c_str() + n + 1, nullptr, 10);
+        }
+    }
+    return -1;
+}
+
+// Resident set now, in kB, from the cheap statm.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+long residentKb() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    long pages = 0, resident = 0;
+    if (f) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) {
+            resident = 0;
+        }
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+struct MappingTotals {
+    long glFileKb = 0;             // resident in the GL libraries' mappings
+    long otherKb = 0;              // resident everywhere else
+    long heapKb = 0;               // [heap]
+    long anonKb = 0;               // other anonymous mappings
+    long outsideGlAnonymousKb = 0; // anonymous pages of every mapping but the GL libraries' own
+    std::vector<std::pair<long, std::string>> largest; // resident kB, mapping
+};
+
+// Sums /proc/self/smaps by owner.
+MappingTotals readMappings() {
+    MappingTotals totals;
+    std::ifstream in("/proc/self/smaps");
+    std::string line, current;
+    bool gl = false;
+    std::map<std::string, long> byName;
+    while (std::getline(in, line)) {
+        const std::string first = line.substr(0, line.find(' '));
+        const bool header = first.find('-') != std::string::npos &&
+                            first.find_first_not_of("0123456789abcdef-") == std::string::npos;
+        if (header) {
+            std::istringstream fields(line);
+            std::string range, perms, offset, dev, inode;
+            fields >> range >> perms >> offset >> dev >> inode;
+            std::getline(fields, current);
+            current.erase(0, std::min(current.size(), current.find_first_not_of(' ')));
+            gl = false;
+            for (const std::string& part : kGlLibraries) {
+                gl = gl || current.find(part) != std::string::npos;
+            }
+            continue;
+        }
+        if (line.starts_with("Anonymous:") && !gl) {
+            totals.outsideGlAnonymousKb += std::strtol(line.c_str() + 10, nullptr, 10);
+        }
+        if (line.starts_with("Rss:")) {
+            const long kb = std::strtol(line.c_str() + 4, nullptr, 10);
+            if (gl) {
+                totals.glFileKb += kb;
+            } else {
+                totals.otherKb += kb;
+                if (current == "[heap]") {
+                    totals.heapKb += kb;
+                } else if (current.empty()) {
+                    totals.anonKb += kb;
+                }
+            }
+            byName[current.empty() ? "[anonymous]" : current] += kb;
+        }
+    }
+    for (const auto& [name, kb] : byName) {
+        totals.largest.emplace_back(kb, name);
+    }
+    std::sort(totals.largest.rbegin(), totals.largest.rend());
+    totals.largest.resize(std::min<std::size_t>(totals.largest.size(), 12));
+    return totals;
+}
+
+struct Frame {
+    double ms = 0.0;
+    double gameMs = 0.0; // up to the present: events, updates, draw list, uploads
+    double cpuMs = 0.0;  // the main thread's CPU time over the whole frame
+    double at = 0.0;     // seconds since the first frame
+    std::uint64_t steps = 0;
+    SceneType scene = SceneType::NONE;
+    bool fever = false;
+    bool over = false;
+};
+
+const char* sceneName(SceneType type) {
+    switch (type) {
+    case SceneType::SPLASH:
+        return "splash";
+    case SceneType::MAIN:
+        return "title";
+    case SceneType::GAME:
+        return "run";
+    case SceneType::NONE:
+        break;
+    }
+    return "none";
+}
+
+// The area of triangle abc inside the rectangle [0, w] x [0, h].
+double areaOnScreen(engine::Vec2 a, engine::Vec2 b, engine::Vec2 c, double w, double h) {
+    std::vector<std::pair<double, double>> poly = {{a.x, a.y}, {b.x, b.y}, {c.x, c.y}};
+    auto clip = [&poly](auto inside, auto cross) {
+        std::vector<std::pair<double, double>> out;
+        for (std::size_t i = 0; i < poly.size(); ++i) {
+            const auto p = poly[i], q = poly[(i + 1) % poly.size()];
+            if (inside(p)) {
+                out.push_back(p);
+            }
+            if (inside(p) != inside(q)) {
+                out.push_back(cross(p, q));
+            }
+        }
+        poly = out;
+    };
+    auto atX = [](double x) {
+        return [x](std::pair<double, double> p, std::pair<double, double> q) {
+            const double t = (x - p.first) / (q.first - p.first);
+            return std::pair<double, double>{x, p.second + t * (q.second - p.second)};
+        };
+    };
+    auto atY = [](double y) {
+        return [y](std::pair<double, double> p, std::pair<double, double> q) {
+            const double t = (y - p.second) / (q.second - p.second);
+            return std::pair<double, double>{p.first + t * (q.first - p.first), y};
+        };
+    };
+    clip([](auto p) { return p.first >= 0.0; }, atX(0.0));
+    clip([w](auto p) { return p.first <= w; }, atX(w));
+    clip([](auto p) { return p.second >= 0.0; }, atY(0.0));
+    clip([h](auto p) { return p.second <= h; }, atY(h));
+    double twice = 0.0;
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+        const auto p = poly[i], q = poly[(i + 1) % poly.size()];
+        twice += p.first * q.second - q.first * p.second;
+    }
+    return std::abs(twice) / 2.0;
+}
+
+// What one frame's draw list covers on screen, per picture, in screens (1 = the whole design
+// area once).
+void printCoverage(const char* when) {
+    engine::Director* director = engine::Director::getInstance();
+    const engine::DrawList& list = director->getDrawList();
+    const engine::Size design = director->getDesignSize();
+    std::map<std::string, double> byPicture;
+    double total = 0.0;
+    for (const engine::DrawCommand& cmd : list.commands()) {
+        double area = 0.0;
+        for (std::uint32_t i = 0; i + 2 < cmd.indexCount; i += 3) {
+            const engine::Vec2 a = list.vertices()[list.indices()[cmd.firstIndex + i]].position;
+            const engine::Vec2 b = list.vertices()[list.indices()[cmd.firstIndex + i + 1]].position;
+            const engine::Vec2 c = list.vertices()[list.indices()[cmd.firstIndex + i + 2]].position;
+            area += areaOnScreen(a, b, c, design.width, design.height);
+        }
+        area /= design.width * design.height;
+        total += area;
+        std::string name = cmd.texture ? cmd.texture->getName() : "(solid)";
+        if (name.empty()) {
+            name = "(unnamed " + std::to_string(cmd.texture->getPixelsWide()) + "x" +
+                   std::to_string(cmd.texture->getPixelsHigh()) + ")";
+        }
+        byPicture[name + (cmd.blend == engine::BlendMode::Additive ? " [add]" : "")] += area;
+    }
+    std::printf("coverage %s: %.2f screens in %zu commands\n", when, total, list.commands().size());
+    std::vector<std::pair<double, std::string>> sorted;
+    for (const auto& [name, area] : byPicture) {
+        sorted.emplace_back(area, name);
+    }
+    std::sort(sorted.rbegin(), sorted.rend());
+    for (std::size_t i = 0; i < sorted.size() && i < 12; ++i) {
+        std::printf("  %.3f %s\n", sorted[i].first, sorted[i].second.c_str());
+    }
+}
+
+// Median, 99th percentile and worst of one figure of every frame.
+void report(const char* what, const std::vector<Frame>& frames, double Frame::*figure) {
+    std::vector<double> sorted;
+    sorted.reserve(frames.size());
+    for (const Frame& f : frames) {
+        sorted.push_back(f.*figure);
+    }
+    std::sort(sorted.begin(), sorted.end());
+    const auto worst =
+        std::max_element(frames.begin(), frames.end(),
+                         [figure](const Frame& a, const Frame& b) { return a.*figure < b.*figure; });
+    std::printf("%s: median %.2f ms, 99th percentile %.2f ms, worst %.2f ms at %.2f s (%s%s%s)\n", what,
+                sorted[sorted.size() / 2], sorted[sorted.size() * 99 / 100], (*worst).*figure, worst->at,
+                sceneName(worst->scene), worst->fever ? ", fever" : "", worst->over ? ", game over" : "");
+}
+
+// Measures the window and GL renderer the backend made before handing over to the game.
+class MeasuredLaunch : public engine::ApplicationDelegate {
+public:
+    explicit MeasuredLaunch(AppDelegate& app) : m_app(app) {}
+
+    bool applicationDidFinishLaunching() override {
+        m_watched = bench::watchLoadedLibraries(kGlLibraries);
+        m_anonAtLaunchKb = readMappings().outsideGlAnonymousKb;
+        return m_app.applicationDidFinishLaunching();
+    }
+    void applicationDidEnterBackground() override {
+        ++m_backgroundCalls;
+        m_app.applicationDidEnterBackground();
+    }
+    void applicationWillEnterForeground() override { m_app.applicationWillEnterForeground(); }
+
+    const std::vector<std::string>& watched() const { return m_watched; }
+    long anonAtLaunchKb() const { return m_anonAtLaunchKb; }
+    int backgroundCalls() const { return m_backgroundCalls; }
+
+private:
+    AppDelegate& m_app;
+    std::vector<std::string> m_watched;
+    long m_anonAtLaunchKb = 0;
+    int m_backgroundCalls = 0;
+};
+
+// The bot's seed and chances: its first run has a fever and ends about 40 s into the minute.
+struct Options {
+    int seconds = 60;
+    std::uint64_t seed = 8;
+    float missRate = 0.005f;
+    float drawRate = 0.01f;
+    double slowMs = kGoalFrameMs;
+};
+
+bool parse(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc) {
+            return false;
+        }
+        if (arg == "--seconds") {
+            options.seconds = std::atoi(argv[++i]);
+        } else if (arg == "--seed") {
+            options.seed = std::strtoull(argv[++i], nullptr, 10);
+        } else if (arg == "--miss") {
+            options.missRate = static_cast<float>(std::atof(argv[++i]));
+        } else if (arg == "--draw") {
+            options.drawRate = static_cast<float>(std::atof(argv[++i]));
+        } else if (arg == "--slow") {
+            options.slowMs = std::atof(argv[++i]);
+        } else {
+            return false;
+        }
+    }
+    return options.seconds > 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parse(argc, argv, options)) {
+        return fail("usage: WindowRunBench [--seconds N] [--seed N] [--miss P] [--draw P] [--slow MS]");
+    }
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return fail(std::string("no display: ") + SDL_GetError());
+    }
+    const std::string video = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (video != "x11" && video != "wayland") {
+        return fail("no window on a screen (video driver '" + video + "'); run under Xvfb");
+    }
+    namespace fs = std::filesystem;
+    const fs::path data = fs::temp_directory_path() / ("tuk-window-run-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setAssetsRoot(TUK_ASSETS_DIR);
+    files->setSearchPaths({TUK_PROTECTED_ASSETS_DIR});
+    if (!files->createDirectory(data.string())) {
+        return fail("cannot make the data folder " + data.string());
+    }
+    files->setWritablePath(data.string());
+
+    auto device = std::make_unique<engine::SdlAudioDevice>();
+    std::string audioError;
+    if (!device->open(audioError)) {
+        return fail("no sound device (" + audioError +
+                    "); SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null mixes "
+                    "without one");
+    }
+    const std::string audioDriver = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?";
+    engine::AudioEngine::getInstance()->setDevice(std::move(device));
+
+    if (!host::DesktopHost::start()) {
+        return fail("the desktop host did not start");
+    }
+    engine::Random::getInstance()->seed(options.seed);
+
+    AppDelegate::Launch launch;
+    launch.assetKey = host::assetKey();
+    Bot::Options bot;
+    bot.seed = options.seed;
+    bot.missRate = options.missRate;
+    bot.drawRate = options.drawRate;
+    launch.bot = bot;
+    launch.botRunSeed = options.seed;
+    launch.answerPlatformDialog = [] {
+        host::ConsentService* consent = host::DesktopHost::getConsentService();
+        host::ConsentDialog* dialog = consent ? consent->getDialog() : nullptr;
+        if (!dialog || !dialog->getOkButton()) {
+            return false;
+        }
+        zanfir::ZFNodeUtils::queuePressLikeAFinger(dialog->getOkButton());
+        return true;
+    };
+
+    std::vector<Frame> frames;
+    frames.reserve(static_cast<std::size_t>(options.seconds) * 400);
+    Clock::time_point first{}, last{}, beforePresent{};
+    double lastCpu = 0.0;
+    long peakSampleKb = 0;
+    std::size_t glHeapAtPeak = 0;
+    int feverStarts = 0, gameOvers = 0;
+    bool wasFever = false, wasOver = false;
+    int code = 0;
+    std::string rendererName;
+    MappingTotals mappings;
+    long hwmKb = 0;
+    std::vector<std::string> watched;
+    long anonAtLaunchKb = 0;
+    long anonBeforeWindowKb = 0;
+    long heapArenaKb = 0, heapFreeKb = 0, heapMappedKb = 0;
+    int backgroundCalls = 0;
+    {
+        AppDelegate app(launch);
+        MeasuredLaunch measured(app);
+        engine::WindowOptions window;
+        window.width = kWindowWidth;
+        window.height = kWindowHeight;
+        window.maxFrames = static_cast<std::int64_t>(options.seconds) * 60;
+        window.beforePresent = [&] { beforePresent = Clock::now(); };
+        window.onPresented = [&] {
+            const Clock::time_point now = Clock::now();
+            const double cpu = threadCpuMs();
+            engine::Director* director = engine::Director::getInstance();
+            const GameManager* game = GameManager::getInstanceIfExists();
+            Frame frame;
+            frame.steps = director->getFrameCount();
+            frame.scene = SceneManager::getInstance()->getSceneType();
+            frame.fever = game && game->getGameMode() == FEVER;
+            frame.over = game && game->isGameOver();
+            if (frames.empty() && first == Clock::time_point{}) {
+                first = now;
+            } else {
+                frame.ms = std::chrono::duration<double, std::milli>(now - last).count();
+                frame.gameMs = std::chrono::duration<double, std::milli>(beforePresent - last).count();
+                frame.cpuMs = cpu - lastCpu;
+                frame.at = std::chrono::duration<double>(now - first).count();
+                frames.push_back(frame);
+            }
+            last = now;
+            lastCpu = cpu;
+            feverStarts += frame.fever && !wasFever ? 1 : 0;
+            gameOvers += frame.over && !wasOver ? 1 : 0;
+            wasFever = frame.fever;
+            wasOver = frame.over;
+            if (std::getenv("TUK_WINDOW_RUN_COVERAGE")) {
+                static int feverFrames = 0;
+                if (frame.steps >= 600 && frame.steps < 602) {
+                    printCoverage("in play");
+                }
+                if (frame.fever && ++feverFrames == 120) {
+                    printCoverage("in fever");
+                }
+            }
+            const long rss = residentKb();
+            if (rss > peakSampleKb) {
+                peakSampleKb = rss;
+                glHeapAtPeak = bench::watchedHeapBytes();
+            }
+        };
+        engine::SdlApplication desktop(measured, window);
+        anonBeforeWindowKb = readMappings().outsideGlAnonymousKb;
+        code = desktop.run();
+        if (SDL_Renderer* renderer = SDL_GetRenderer(SDL_GL_GetCurrentWindow())) {
+            SDL_RendererInfo info{};
+            if (SDL_GetRendererInfo(renderer, &info) == 0) {
+                rendererName = info.name;
+            }
+        }
+        const struct mallinfo2 heap = mallinfo2();
+        heapArenaKb = static_cast<long>(heap.arena / 1024);
+        heapFreeKb = static_cast<long>(heap.fordblks / 1024);
+        heapMappedKb = static_cast<long>(heap.hblkhd / 1024);
+        mappings = readMappings();
+        hwmKb = procKb("/proc/self/status", "VmHWM");
+        watched = measured.watched();
+        anonAtLaunchKb = measured.anonAtLaunchKb();
+        backgroundCalls = measured.backgroundCalls();
+        host::DesktopHost::stop();
+    }
+    std::error_code ec;
+    fs::remove_all(data, ec);
+    SDL_Quit();
+
+    if (code != 0) {
+        return fail("the game's window loop ended with " + std::to_string(code));
+    }
+    if (frames.size() < 2) {
+        return fail("no frames were presented");
+    }
+    if (backgroundCalls > 0) {
+        return fail("the window lost its focus during the run (the game paused): run on a private display");
+    }
+
+    const double seconds = frames.back().at;
+    std::printf("window %dx%d, renderer %s, video %s, audio driver %s, seed %llu\n", kWindowWidth,
+                kWindowHeight, rendererName.empty() ? "?" : rendererName.c_str(), video.c_str(),
+                audioDriver.c_str(), static_cast<unsigned long long>(options.seed));
+    std::printf(
+        "%zu frames presented in %.1f s after the first (%llu game steps); %d fever start(s), %d game "
+        "over(s)\n",
+        frames.size(), seconds, static_cast<unsigned long long>(frames.back().steps), feverStarts, gameOvers);
+    std::printf("first frame presented at %.6f s of the monotonic clock (for matching a profile)\n",
+                std::chrono::duration<double>(first.time_since_epoch()).count());
+    report("whole frame (present to present)", frames, &Frame::ms);
+    report("game part (up to the present)", frames, &Frame::gameMs);
+    report("main thread CPU per frame", frames, &Frame::cpuMs);
+    int slow = 0;
+    bool prevFever = false, prevOver = false;
+    SceneType prevScene = SceneType::NONE;
+    for (const Frame& f : frames) {
+        std::string events;
+        if (f.scene != prevScene) {
+            events += std::string(" [scene -> ") + sceneName(f.scene) + "]";
+        }
+        if (f.fever && !prevFever) {
+            events += " [fever starts]";
+        }
+        if (f.over && !prevOver) {
+            events += " [game over]";
+        }
+        prevFever = f.fever;
+        prevOver = f.over;
+        prevScene = f.scene;
+        if (f.ms > options.slowMs) {
+            ++slow;
+            std::printf("  slow frame %.2f ms (game part %.2f, CPU %.2f) at %.2f s, step %llu, %s%s%s%s\n",
+                        f.ms, f.gameMs, f.cpuMs, f.at, static_cast<unsigned long long>(f.steps),
+                        sceneName(f.scene), f.fever ? ", fever" : "", f.over ? ", game over" : "",
+                        events.c_str());
+        } else if (!events.empty()) {
+            std::printf("  %.2f s, step %llu:%s (%.2f ms)\n", f.at, static_cast<unsigned long long>(f.steps),
+                        events.c_str(), f.ms);
+        }
+    }
+    std::printf("frames over %.0f ms: %d\n", options.slowMs, slow);
+
+    const long glCreationKb = std::max(0L, anonAtLaunchKb - anonBeforeWindowKb);
+    const long glHeapKb = static_cast<long>(glHeapAtPeak / 1024);
+    const long glKb = mappings.glFileKb + glCreationKb + glHeapKb;
+    const long restKb = hwmKb - glKb;
+    std::printf(
+        "peak RSS (VmHWM) %.1f MB: software GL %.1f MB (library mappings %.1f, window and context %.1f, "
+        "driver heap at the peak %.1f), the rest %.1f MB (goal <= %.0f)\n",
+        mb(hwmKb), mb(glKb), mb(mappings.glFileKb), mb(glCreationKb), mb(glHeapKb), mb(restKb), kGoalRestMb);
+    std::printf("highest sampled RSS %.1f MB; at the end: [heap] %.1f MB, other anonymous %.1f MB\n",
+                mb(peakSampleKb), mb(mappings.heapKb), mb(mappings.anonKb));
+    std::printf("C heap at the end: %.1f MB in arenas of which %.1f MB free, %.1f MB in mapped blocks\n",
+                mb(heapArenaKb), mb(heapFreeKb), mb(heapMappedKb));
+    std::printf("largest mappings at the end (resident):\n");
+    for (const auto& [kb, name] : mappings.largest) {
+        std::printf("  %8.1f MB  %s\n", mb(kb), name.c_str());
+    }
+    std::printf("watched GL libraries:");
+    for (const std::string& path : watched) {
+        std::printf(" %s", fs::path(path).filename().c_str());
+    }
+    std::printf("\n");
+    if (watched.empty()) {
+        return fail("no GL library was loaded: the renderer is not the GL one");
+    }
+    if (feverStarts == 0 || gameOvers == 0) {
+        return fail("the run held no fever or no game over: try another --seed or more --seconds");
+    }
+    return 0;
+}
