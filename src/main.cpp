@@ -18,11 +18,8 @@
 #include "engine/platform/Random.h"
 #include "engine/platform/Settings.h"
 #include "framework/Md5.h"
-#include "framework/ZFNodeUtils.h"
 #include "framework/ZFSecurity.h"
 #include "host/AssetKey.h"
-#include "host/ConsentDialog.h"
-#include "host/ConsentService.h"
 #include "host/DesktopHost.h"
 #include "player/PatchManager.h"
 #include "rules/GameManager.h"
@@ -256,15 +253,7 @@ int main(int argc, char** argv) {
         launch.printSummaries = true;
         // The consent dialog of a first launch is the desktop's own screen; the bot answers it
         // as a player would, with a press on its OK.
-        launch.answerPlatformDialog = [] {
-            host::ConsentService* consent = host::DesktopHost::getConsentService();
-            host::ConsentDialog* dialog = consent ? consent->getDialog() : nullptr;
-            if (!dialog || !dialog->getOkButton()) {
-                return false;
-            }
-            zanfir::ZFNodeUtils::queuePressLikeAFinger(dialog->getOkButton());
-            return true;
-        };
+        launch.answerPlatformDialog = &host::DesktopHost::pressConsentOk;
     }
     if (playback) {
         // The presses come from the file; a bot's pilot only sets its run seed and reports runs.

@@ -1,11 +1,13 @@
 #include "host/DesktopHost.h"
 
 #include "host/AnalyticsSink.h"
+#include "host/ConsentDialog.h"
 #include "host/ConsentService.h"
 #include "host/GamesService.h"
 #include "host/Security.h"
 
 #include "engine/base/Log.h"
+#include "framework/ZFNodeUtils.h"
 
 namespace host {
 
@@ -72,6 +74,16 @@ AnalyticsSink* DesktopHost::getAnalyticsSink() {
 GamesService* DesktopHost::getGamesService() {
     return services() ? services()->games.get() : nullptr;
 }
+bool DesktopHost::pressConsentOk() {
+    ConsentService* consent = getConsentService();
+    ConsentDialog* dialog = consent ? consent->getDialog() : nullptr;
+    if (!dialog || !dialog->getOkButton()) {
+        return false;
+    }
+    zanfir::ZFNodeUtils::queuePressLikeAFinger(dialog->getOkButton());
+    return true;
+}
+
 HostWorker* DesktopHost::getWorker() {
     return services() ? &services()->worker : nullptr;
 }

@@ -34,6 +34,10 @@ public:
     static GamesService* getGamesService();
     static HostWorker* getWorker();
 
+    // A bot's answer to the consent dialog of a first launch: presses its OK through the input
+    // queue as a finger would. False while no dialog is open. Main thread only.
+    static bool pressConsentOk();
+
 private:
     struct Services;
     static std::unique_ptr<Services>& services();

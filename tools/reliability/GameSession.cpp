@@ -5,10 +5,7 @@
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Random.h"
-#include "framework/ZFNodeUtils.h"
 #include "host/AssetKey.h"
-#include "host/ConsentDialog.h"
-#include "host/ConsentService.h"
 #include "host/DesktopHost.h"
 #include "host/HostWorker.h"
 #include "rules/GameManager.h"
@@ -35,7 +32,7 @@ GameSession::GameSession(const Options& options) : m_options(options) {
     launch.assetKey = host::assetKey();
     launch.bot = options.bot;
     launch.botRunSeed = options.seed;
-    launch.answerPlatformDialog = [] { return answerConsentDialog(); };
+    launch.answerPlatformDialog = &host::DesktopHost::pressConsentOk;
     m_app = std::make_unique<AppDelegate>(launch);
 }
 
@@ -70,16 +67,6 @@ bool GameSession::ended() const {
 
 std::int64_t GameSession::clockNow() {
     return engine::Clock::nowMicroseconds();
-}
-
-bool GameSession::answerConsentDialog() {
-    host::ConsentService* consent = host::DesktopHost::getConsentService();
-    host::ConsentDialog* dialog = consent ? consent->getDialog() : nullptr;
-    if (!dialog || !dialog->getOkButton()) {
-        return false;
-    }
-    zanfir::ZFNodeUtils::queuePressLikeAFinger(dialog->getOkButton());
-    return true;
 }
 
 std::size_t GameSession::nodeCount() {

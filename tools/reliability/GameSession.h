@@ -56,9 +56,6 @@ public:
     // The session's wall clock now (microseconds since the epoch).
     static std::int64_t clockNow();
 
-    // Presses the OK of the consent dialog when it is up; true when it pressed.
-    static bool answerConsentDialog();
-
     // Nodes in the running scene, the scene included.
     static std::size_t nodeCount();
     // Resident memory of this process in kilobytes.

@@ -96,7 +96,7 @@ public:
     bool frame() {
         addBotToNewRun();
         if (engine::Director::getInstance()->hasOverlay()) {
-            (void)reliability::GameSession::answerConsentDialog();
+            (void)host::DesktopHost::pressConsentOk();
         }
         if (m_steps.empty()) {
             plan();
