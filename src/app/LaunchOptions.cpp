@@ -1,5 +1,7 @@
 #include "app/LaunchOptions.h"
 
+#include "engine/base/OneLine.h"
+
 #include <charconv>
 #include <filesystem>
 #include <system_error>
@@ -129,12 +131,7 @@ bool LaunchOptions::parse(const std::vector<std::string>& args, LaunchOptions& o
     if (parseArgs(args, out, error)) {
         return true;
     }
-    // The message quotes what was given: control characters in it would break the one line.
-    for (char& c : error) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-            c = '?';
-        }
-    }
+    engine::replaceControlCharacters(error); // the message quotes what was given
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "app/replay/ReplayFile.h"
 
 #include "engine/base/JsonText.h"
+#include "engine/base/OneLine.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -79,10 +80,13 @@ std::string outcome(const ReplayOutcome& o) {
     return "{\"score\":" + std::to_string(o.score) + ",\"level\":" + std::to_string(o.level) + "}";
 }
 
-// A value of the file as an error message quotes it: short, so the message stays one short line.
+// A value of the file as an error message quotes it: short and without control characters, so
+// the message stays one short line.
 std::string shown(const std::string& value) {
     constexpr std::size_t kShown = 40;
-    return value.size() <= kShown ? value : value.substr(0, kShown) + "...";
+    std::string quote = value.size() <= kShown ? value : value.substr(0, kShown) + "...";
+    engine::replaceControlCharacters(quote);
+    return quote;
 }
 
 // A JSON string of any text: quotes, backslashes and control characters escaped.
