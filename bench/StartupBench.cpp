@@ -1,8 +1,9 @@
 // Start-up: from the process start to the first presented frame of the splash and to the first
 // presented frame of the title screen (its fade-in counts), against a bare SDL program (this
 // one, started with --bare) that opens a window of the same size and presents one frame. Each is
-// started `runs` times in one go (default 5, first argument), `tuk` each time on fresh stored
-// settings, so it shows the logo; the medians are printed in milliseconds.
+// started `runs` times in one go (default 5, first argument), `tuk` each time twice on fresh
+// stored settings: it shows the logo, then (launched again at once) a saying; the medians are
+// printed in milliseconds.
 // The same for `tuk --headless` (frames drawn into the draw list only, game time as fast as the
 // CPU goes), against the bare program started with --bare-headless (SDL's software renderer
 // clears one frame in memory).
@@ -10,7 +11,8 @@
 // Needs a display (for instance Xvfb) for the window runs. Exits non-zero when a program cannot
 // be started or does not report.
 //
-// Run: DISPLAY=:N build/release/bench/StartupBench 7
+// Run: DISPLAY=:N build/release/bench/StartupBench 7 [other/build/of/tuk ...]
+// Further programs given are measured alongside, round by round, each against the same bare run.
 
 #include <SDL.h>
 
@@ -118,15 +120,22 @@ double median(std::vector<double> values) {
 
 struct Medians {
     double bare = 0.0, splash = 0.0, title = 0.0;
+    // The launch right after, on the same stored settings: the splash shows a saying.
+    double sayingSplash = 0.0, sayingTitle = 0.0;
 };
 
-// `runs` launches of the bare program and of tuk (with `tukFlags`), alternating; false with the
-// reason printed when one does not report.
-bool measureAll(int runs, const std::string& bareFlag, const std::string& tukFlags, Medians& out) {
+// `runs` rounds of the bare program and of each of `programs` (with `tukFlags`) launched twice on
+// fresh stored settings (the logo, then a saying), interleaved so that a change in the machine's
+// load touches all alike; one Medians per program. False with the reason printed when one does
+// not report.
+bool measureAll(int runs, const std::string& bareFlag, const std::string& tukFlags,
+                const std::vector<std::string>& programs, std::vector<Medians>& out) {
     const std::string self = std::filesystem::canonical("/proc/self/exe").string();
     const std::string data =
         std::filesystem::temp_directory_path() / ("tuk-startup-" + std::to_string(getpid()));
-    std::vector<double> bare, splash, title;
+    std::vector<double> bare;
+    std::vector<std::vector<double>> splash(programs.size()), title(programs.size()),
+        sayingSplash(programs.size()), sayingTitle(programs.size());
     for (int i = 0; i < runs; ++i) {
         std::vector<double> t;
         if (!measure(self + " " + bareFlag, {"bare"}, t)) {
@@ -134,21 +143,30 @@ bool measureAll(int runs, const std::string& bareFlag, const std::string& tukFla
             return false;
         }
         bare.push_back(t[0]);
-        std::filesystem::remove_all(data);
-        const std::string tuk = std::string("env SDL_AUDIODRIVER=dummy ") + TUK_EXECUTABLE +
-                                " --startup-log " + tukFlags + " --window " + std::to_string(kWidth) + "x" +
-                                std::to_string(kHeight) + " --data-dir " + data;
-        // "startup splash N" / "startup title N": the label is the second word.
-        const bool reported = measure(tuk, {"splash", "title"}, t);
-        std::filesystem::remove_all(data);
-        if (!reported) {
-            fail("tuk " + tukFlags + " did not report its first splash and title frames");
-            return false;
+        for (std::size_t p = 0; p < programs.size(); ++p) {
+            std::filesystem::remove_all(data);
+            const std::string tuk = programs[p] + " --startup-log " + tukFlags + " --window " +
+                                    std::to_string(kWidth) + "x" + std::to_string(kHeight) + " --data-dir " + data;
+            // "startup splash N" / "startup title N": the label is the second word.
+            std::vector<double> again;
+            const bool reported =
+                measure(tuk, {"splash", "title"}, t) && measure(tuk, {"splash", "title"}, again);
+            std::filesystem::remove_all(data);
+            if (!reported) {
+                fail(programs[p] + " " + tukFlags + " did not report its first splash and title frames");
+                return false;
+            }
+            splash[p].push_back(t[0]);
+            title[p].push_back(t[1]);
+            sayingSplash[p].push_back(again[0]);
+            sayingTitle[p].push_back(again[1]);
         }
-        splash.push_back(t[0]);
-        title.push_back(t[1]);
     }
-    out = Medians{median(bare), median(splash), median(title)};
+    out.clear();
+    for (std::size_t p = 0; p < programs.size(); ++p) {
+        out.push_back(Medians{median(bare), median(splash[p]), median(title[p]), median(sayingSplash[p]),
+                              median(sayingTitle[p])});
+    }
     return true;
 }
 
@@ -166,17 +184,34 @@ int main(int argc, char** argv) {
         return fail("no DISPLAY: start one (Xvfb :99 & DISPLAY=:99) and run again");
     }
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    Medians window, headless;
-    if (!measureAll(runs, "--bare", "", window) ||
-        !measureAll(runs, "--bare-headless", "--headless", headless)) {
+    // Further arguments: other builds of the game to measure alongside (A/B in one run).
+    std::vector<std::string> programs{TUK_EXECUTABLE};
+    for (int i = 2; i < argc; ++i) {
+        programs.emplace_back(argv[i]);
+    }
+    // No sound device: the game opens its sound after the first frame, and a real device (or
+    // SDL trying every driver) would only add noise to the title's time.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::vector<Medians> window, headless;
+    if (!measureAll(runs, "--bare", "", programs, window) ||
+        !measureAll(runs, "--bare-headless", "--headless", programs, headless)) {
         return 1;
     }
-    std::printf("runs %d, medians in ms\n", runs);
-    std::printf("window:   bare SDL first frame presented %8.1f, tuk first splash frame %8.1f (%.2fx), "
-                "first title frame %8.1f (the logo lasts 3500 ms)\n",
-                window.bare, window.splash, window.splash / window.bare, window.title);
-    std::printf("headless: bare SDL first frame drawn     %8.1f, tuk first splash frame %8.1f (%.2fx), "
-                "first title frame %8.1f (game time as fast as it goes)\n",
-                headless.bare, headless.splash, headless.splash / headless.bare, headless.title);
+    std::printf("runs %d, medians in ms (first launch: logo, title after 3500 ms of it; second launch: "
+                "saying, title after 4000 ms of it; headless: game time as fast as it goes)\n",
+                runs);
+    const auto row = [](const char* name, const Medians& m) {
+        std::printf("%-9s bare SDL first frame %7.1f | tuk first splash frame %7.1f (%.2fx), title %7.1f | "
+                    "second launch: splash %7.1f (%.2fx), title %7.1f\n",
+                    name, m.bare, m.splash, m.splash / m.bare, m.title, m.sayingSplash,
+                    m.sayingSplash / m.bare, m.sayingTitle);
+    };
+    for (std::size_t p = 0; p < programs.size(); ++p) {
+        if (programs.size() > 1) {
+            std::printf("%s\n", programs[p].c_str());
+        }
+        row("window", window[p]);
+        row("headless", headless[p]);
+    }
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/EngineSingletons.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Settings.h"
 #include "framework/ZFAudioEngine.h"
 #include "framework/ZFDirector.h"
 #include "framework/ZFSecurity.h"
@@ -87,6 +88,9 @@ std::string AppDelegate::readProtectedFile(const char* file) {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    // Every piece of the launch stores and flushes its settings; nothing is shown until it
+    // returns, so they reach the disk together, in one durable write at its end.
+    engine::Settings::Batch settingsWrite;
     g_assetKey = m_launch.assetKey;
     engine::Director* director = engine::Director::getInstance();
     director->setAnimationInterval(kFrameInterval);

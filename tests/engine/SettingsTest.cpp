@@ -330,6 +330,74 @@ TEST_F(SettingsTest, AFailedFlushKeepsTheChangesForTheNextOne) {
     EXPECT_EQ(restart()->getString("LAST_RECORD_NAME"), "BBB");
 }
 
+// The launch stores and flushes in many places; inside a batch those flushes wait, and the
+// outermost batch's end writes them all at once.
+TEST_F(SettingsTest, ABatchHoldsItsThreadsFlushesUntilTheOutermostEnds) {
+    Settings* settings = Settings::getInstance();
+    settings->setInt("ZANFIR_RUN_COUNT", 1);
+    ASSERT_TRUE(settings->flush());
+    put(m_file, "marker"); // what a held-back write would replace
+    {
+        Settings::Batch launch;
+        settings->setInt("ZANFIR_RUN_COUNT", 2);
+        EXPECT_TRUE(settings->flush());
+        {
+            Settings::Batch inner;
+            settings->setString("RANKING", "[]");
+            EXPECT_TRUE(settings->flush());
+            EXPECT_TRUE(inner.commit());
+        }
+        settings->setDouble("SPLASH_LOGO_VIEW_TIME", 1.5);
+        EXPECT_TRUE(settings->flush());
+        EXPECT_EQ(slurp(m_file), "marker");
+    }
+    EXPECT_NE(slurp(m_file), "marker");
+    settings = restart(); // nothing is pending: this reads what the batch wrote
+    EXPECT_EQ(settings->getInt("ZANFIR_RUN_COUNT"), 2);
+    EXPECT_EQ(settings->getString("RANKING"), "[]");
+    EXPECT_EQ(settings->getDouble("SPLASH_LOGO_VIEW_TIME"), 1.5);
+
+    // Outside any batch a flush writes at once again.
+    settings->setInt("ZANFIR_RUN_COUNT", 3);
+    put(m_file, "marker");
+    EXPECT_TRUE(settings->flush());
+    EXPECT_NE(slurp(m_file), "marker");
+}
+
+TEST_F(SettingsTest, ABatchCommitThatFailsKeepsTheChangesForTheNextFlush) {
+    Settings* settings = Settings::getInstance();
+    Settings::Batch launch;
+    settings->setString("LAST_RECORD_NAME", "BBB");
+    EXPECT_TRUE(settings->flush());
+    fs::create_directories(m_file + "/blocker"); // the rename cannot replace a folder
+    {
+        engine::LogCapture log;
+        EXPECT_FALSE(launch.commit());
+        EXPECT_EQ(log.problemCount(), 1u);
+    }
+    fs::remove_all(m_file);
+    EXPECT_TRUE(settings->flush()); // the batch is over: this one writes
+    EXPECT_EQ(restart()->getString("LAST_RECORD_NAME"), "BBB");
+}
+
+// The consent callbacks flush from the Java side's thread: a batch on the main thread does not
+// hold that write back, which carries the held changes along.
+TEST_F(SettingsTest, AFlushOnAnotherThreadInsideABatchWritesAtOnce) {
+    Settings* settings = Settings::getInstance();
+    Settings::Batch launch;
+    settings->setInt("ZANFIR_RUN_COUNT", 4);
+    EXPECT_TRUE(settings->flush());
+    EXPECT_FALSE(fs::exists(m_file));
+    std::thread other([settings] {
+        settings->setBool("ZANFIR_USER_DEFAULT_KEY_PRIVACY_POLICY", true);
+        EXPECT_TRUE(settings->flush());
+    });
+    other.join();
+    const std::string written = slurp(m_file);
+    EXPECT_NE(written.find("ZANFIR_USER_DEFAULT_KEY_PRIVACY_POLICY"), std::string::npos);
+    EXPECT_NE(written.find("ZANFIR_RUN_COUNT"), std::string::npos);
+}
+
 TEST_F(SettingsTest, UnreadableFilesAreMovedAsideAndDefaultsUsed) {
     const struct {
         std::string content;

@@ -5,6 +5,8 @@
 
 #include "GameFlowScenarioSupport.h"
 
+#include "engine/platform/FaultyFileSystem.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/Transition.h"
 #include "framework/ZFAudioEngine.h"
@@ -12,6 +14,11 @@
 #include "player/CharacterManager.h"
 #include "popups/ExitAlertPopup.h"
 #include "popups/PanelPopup.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 using namespace flow;
 
@@ -85,6 +92,34 @@ TEST_F(GameFlow, TheSplashShowsTheLogoAtMostEveryThirtyMinutesElseASaying) {
         EXPECT_FALSE(view()->isOnGameScene());
         EXPECT_EQ(view()->getParent(), SceneManager::getScene());
     }
+}
+
+// Each piece of the launch stores and flushes its settings (launch statistics, sound switches,
+// the configuration's version, the ranking, the characters, the logo's time); they reach the
+// disk in one write, and all of them before the first frame.
+TEST_F(GameFlow, TheLaunchWritesItsSettingsOnceAndBeforeTheFirstFrame) {
+    struct Counter : engine::FaultyFileSystem { // counts, fails nothing
+        Counter() { engine::FileSystem::install(this); }
+        ~Counter() override { engine::FileSystem::install(nullptr); }
+    } counter;
+    const auto renames = [&counter] {
+        const auto& calls = counter.getCalls();
+        return std::count(calls.begin(), calls.end(), std::string("rename"));
+    };
+    launch();
+    // The configuration's copy, then the settings.
+    EXPECT_EQ(renames(), 2);
+    const std::string file = engine::Settings::getInstance()->getFilePath();
+    std::ifstream in(file, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* key : {"ZANFIR_RUN_COUNT", "ZANFIR_BGM_MUTE", "EXTERNAL_GAME_CONFIG_FILE_VERSION", "RANKING",
+                            "SELECTED_CHARACTER", SplashScene::kLogoViewTimeKey}) {
+        EXPECT_NE(written.find(std::string("\"") + key + "\""), std::string::npos) << key;
+    }
+    counter.reset();
+    clock().advanceSeconds(60);
+    relaunch(); // a saying: only the launch statistics change
+    EXPECT_EQ(renames(), 1);
 }
 
 TEST_F(GameFlow, StartARunLoseItAndStartTheNextFromTheGameOverScreen) {

@@ -23,6 +23,8 @@ namespace {
 
 Settings* g_settings = nullptr;
 std::mutex g_instanceMutex;
+// Open batches on this thread: while above zero its flushes wait for the outermost one's end.
+thread_local int t_batchDepth = 0;
 
 std::string writeCompact(const rapidjson::Value& value) {
     rapidjson::StringBuffer buffer;
@@ -287,8 +289,28 @@ void Settings::removeKey(const std::string& key) {
 }
 
 bool Settings::flush() {
+    if (t_batchDepth > 0) {
+        return true;
+    }
     std::lock_guard<std::mutex> lock(m_mutex);
     return flushLocked();
+}
+
+Settings::Batch::Batch() {
+    ++t_batchDepth;
+}
+
+Settings::Batch::~Batch() {
+    (void)commit();
+}
+
+bool Settings::Batch::commit() {
+    if (!m_open) {
+        return true;
+    }
+    m_open = false;
+    --t_batchDepth;
+    return getInstance()->flush();
 }
 
 bool Settings::flushLocked() {

@@ -76,7 +76,30 @@ public:
 
     // Writes the changes since the last flush; true when the file holds them. Setting a value
     // that is stored already (same type and value) is no change: such a flush writes nothing.
+    // Inside a Batch on the calling thread it returns true at once and the batch writes.
     [[nodiscard]] bool flush();
+
+    // Holds back the writes of flush() on the thread that makes it, and makes them at its end
+    // in one durable write: the launch, whose pieces each store and flush (launch statistics,
+    // sound switches, configuration version, ranking, characters, logo time), pays for one
+    // write instead of eight. It is meant for a stretch in which nothing leaves the process
+    // (no frame shown, no file that depends on the settings' state): from outside, the held
+    // writes are as if they had all happened at its end. A flush on another thread writes at
+    // once, as always, and takes the held changes with it. Batches nest; the outermost writes.
+    class Batch {
+    public:
+        Batch();
+        // Commits unless commit() was called; a failure is logged by the writer.
+        ~Batch();
+        // Ends the batch now: true when the file holds every change (see flush()).
+        [[nodiscard]] bool commit();
+
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        bool m_open = true;
+    };
 
     const std::string& getFilePath() const { return m_path; }
 

@@ -1,9 +1,8 @@
 #include "engine/render/Texture.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/PngCodec.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <atomic>
 #include <cassert>
 #include <cstring>
@@ -109,57 +108,19 @@ bool decodeRgba(const std::vector<std::uint8_t>& bytes, const std::string& name,
         Log::warning("cannot decode image %s: %s", name.c_str(), why.c_str());
         return false;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* decoded = rw ? IMG_LoadPNG_RW(rw) : nullptr;
-    if (rw) {
-        SDL_RWclose(rw);
+    int wide = 0, high = 0;
+    if (!PngCodec::decode(bytes.data(), bytes.size(), wide, high, pixels, why)) {
+        Log::warning("cannot decode image %s: %s", name.c_str(), why.c_str());
+        return false;
     }
     // The decoder may disagree with the header it was given: only the stated size is accepted.
-    if (decoded && (decoded->w != statedWide || decoded->h != statedHigh)) {
-        SDL_FreeSurface(decoded);
+    if (wide != statedWide || high != statedHigh) {
+        pixels.clear();
         Log::warning("cannot decode image %s: its pixels do not match its header", name.c_str());
         return false;
     }
-    if (!decoded) {
-        Log::warning("cannot decode image %s: %s", name.c_str(), IMG_GetError());
-        return false;
-    }
-    // RGBA and RGB pictures (all the game ships) are copied or widened here; SDL's general
-    // conversion takes as long again as the decoding for RGB. Anything else goes through it.
-    const std::uint32_t format = decoded->format->format;
-    SDL_Surface* rgba = decoded;
-    if (format != SDL_PIXELFORMAT_RGBA32 && format != SDL_PIXELFORMAT_RGB24) {
-        rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(decoded);
-        if (!rgba) {
-            Log::warning("cannot convert image %s: %s", name.c_str(), SDL_GetError());
-            return false;
-        }
-    }
-    const std::size_t wide = static_cast<std::size_t>(rgba->w);
-    const std::size_t rowBytes = wide * 4;
-    const bool widen = rgba->format->format == SDL_PIXELFORMAT_RGB24;
-    SDL_LockSurface(rgba);
-    const auto* source = static_cast<const std::uint8_t*>(rgba->pixels);
-    pixels.resize(rowBytes * static_cast<std::size_t>(rgba->h));
-    std::uint8_t* out = pixels.data();
-    for (int y = 0; y < rgba->h; ++y, out += rowBytes) {
-        const std::uint8_t* row = source + static_cast<std::size_t>(y) * rgba->pitch;
-        if (!widen) {
-            std::memcpy(out, row, rowBytes);
-            continue;
-        }
-        for (std::size_t x = 0; x < wide; ++x) {
-            out[x * 4] = row[x * 3];
-            out[x * 4 + 1] = row[x * 3 + 1];
-            out[x * 4 + 2] = row[x * 3 + 2];
-            out[x * 4 + 3] = 255;
-        }
-    }
-    SDL_UnlockSurface(rgba);
-    width = rgba->w;
-    height = rgba->h;
-    SDL_FreeSurface(rgba);
+    width = wide;
+    height = high;
     return true;
 }
 

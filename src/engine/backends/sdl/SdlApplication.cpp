@@ -111,6 +111,7 @@ struct SdlApplication::Impl {
     bool mouseDown = false;
     bool inBackground = false;
     bool fullscreen = false;
+    bool controllersStarted = false;
     // The last size and place of the window while it was not fullscreen: what the next launch opens.
     WindowPlacement windowed;
 
@@ -219,6 +220,16 @@ struct SdlApplication::Impl {
             }
         }
         updateFrameSize();
+    }
+
+    // Opening the joysticks and reading SDL's controller mappings takes a millisecond or two
+    // that the first frame need not wait for; pads already plugged in arrive as added-device
+    // events on the next frame. Without the subsystem the game is played without pads.
+    void startControllers() {
+        controllersStarted = true;
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+            Log::warning("no game controllers: %s", SDL_GetError());
+        }
     }
 
     // One picture of the current state: the loop's own, and a repaint while in the background.
@@ -389,7 +400,8 @@ SdlApplication::~SdlApplication() {
 
 int SdlApplication::run() {
     Impl& s = *m_impl;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+    // Game controllers start after the first frame is shown (startControllers).
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::error("cannot start the window system: %s", SDL_GetError());
         return 1;
     }
@@ -514,6 +526,9 @@ int SdlApplication::run() {
         }
         if (s.options.onPresented) {
             s.options.onPresented();
+        }
+        if (!s.controllersStarted) {
+            s.startControllers();
         }
         if (!s.options.vsync) {
             SDL_Delay(1);

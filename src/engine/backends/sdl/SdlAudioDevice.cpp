@@ -1,9 +1,10 @@
 #include "engine/backends/sdl/SdlAudioDevice.h"
 
+#include "engine/backends/sdl/SdlMixerLibrary.h"
+
 #include "engine/base/Log.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -42,21 +43,25 @@ bool SdlAudioDevice::open(std::string& error) {
         error = "another SDL_mixer device is open";
         return false;
     }
+    m_mix = SdlMixerLibrary::get(error);
+    if (!m_mix) {
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return false;
     }
     // Formats whose decoder is missing simply fail to load later, with a log line per file.
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkFrames) != 0) {
+    m_mix->Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (m_mix->Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkFrames) != 0) {
         error = Mix_GetError();
-        Mix_Quit();
+        m_mix->Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
+    m_mix->Mix_QuerySpec(&frequency, &format, &channels);
     m_frequency = frequency;
     m_bytesPerFrame = channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
 
@@ -64,12 +69,12 @@ bool SdlAudioDevice::open(std::string& error) {
         m_owner[i].store(-1);
         m_finished[i].store(-1);
     }
-    m_channelInstance.assign(static_cast<std::size_t>(Mix_AllocateChannels(kInitialChannels)), -1);
+    m_channelInstance.assign(static_cast<std::size_t>(m_mix->Mix_AllocateChannels(kInitialChannels)), -1);
     g_openDevice.store(this);
-    Mix_ChannelFinished(&SdlAudioDevice::onChannelFinished);
+    m_mix->Mix_ChannelFinished(&SdlAudioDevice::onChannelFinished);
     m_streamOwner.store(-1);
     m_streamFinished.store(-1);
-    Mix_HookMusicFinished(&SdlAudioDevice::onMusicFinished);
+    m_mix->Mix_HookMusicFinished(&SdlAudioDevice::onMusicFinished);
     m_open = true;
     return true;
 }
@@ -81,24 +86,24 @@ void SdlAudioDevice::close() {
     for (auto& owner : m_owner) {
         owner.store(-1);
     }
-    Mix_HaltChannel(-1);
+    m_mix->Mix_HaltChannel(-1);
     endStream();
     // Takes the mixer's lock: once it returns no hook call is running or can start.
-    Mix_ChannelFinished(nullptr);
-    Mix_HookMusicFinished(nullptr);
+    m_mix->Mix_ChannelFinished(nullptr);
+    m_mix->Mix_HookMusicFinished(nullptr);
     g_openDevice.store(nullptr);
     for (auto& entry : m_chunks) {
-        Mix_FreeChunk(entry.second);
+        m_mix->Mix_FreeChunk(entry.second);
     }
     m_chunks.clear();
     for (auto& entry : m_streams) {
-        Mix_FreeMusic(entry.second.music);
+        m_mix->Mix_FreeMusic(entry.second.music);
     }
     m_streams.clear();
     m_channelInstance.clear();
     m_instanceChannel.clear();
-    Mix_CloseAudio();
-    Mix_Quit();
+    m_mix->Mix_CloseAudio();
+    m_mix->Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     m_open = false;
 }
@@ -129,7 +134,7 @@ void SdlAudioDevice::endStream() {
     // Clearing the owner first makes the hook that the halt fires report nothing.
     m_streamOwner.store(-1, std::memory_order_release);
     if (m_streamInstance >= 0) {
-        Mix_HaltMusic();
+        m_mix->Mix_HaltMusic();
     }
     m_streamFinished.store(-1, std::memory_order_release);
     m_streamInstance = -1;
@@ -147,7 +152,7 @@ bool SdlAudioDevice::load(const std::string& file, const std::vector<std::uint8_
         Stream& stream = m_streams[file];
         stream.bytes = bytes;
         SDL_RWops* rw = SDL_RWFromConstMem(stream.bytes.data(), static_cast<int>(stream.bytes.size()));
-        stream.music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+        stream.music = rw ? m_mix->Mix_LoadMUS_RW(rw, 1) : nullptr;
         if (stream.music) {
             return true;
         }
@@ -161,7 +166,7 @@ bool SdlAudioDevice::decodeWhole(const std::string& file, const std::vector<std:
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     // The stream is closed here rather than by the loader, which leaks it when no decoder
     // recognises the data.
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+    Mix_Chunk* chunk = rw ? m_mix->Mix_LoadWAV_RW(rw, 0) : nullptr;
     if (rw) {
         SDL_RWclose(rw);
     }
@@ -179,7 +184,7 @@ bool SdlAudioDevice::isLoaded(const std::string& file) const {
 
 double SdlAudioDevice::getDuration(const std::string& file) const {
     if (auto stream = m_streams.find(file); stream != m_streams.end()) {
-        return Mix_MusicDuration(stream->second.music);
+        return m_mix->Mix_MusicDuration(stream->second.music);
     }
     auto it = m_chunks.find(file);
     if (it == m_chunks.end() || m_bytesPerFrame <= 0 || m_frequency <= 0) {
@@ -197,7 +202,7 @@ int SdlAudioDevice::acquireChannel() {
     if (count >= kMaxChannels) {
         return -1;
     }
-    const int grown = Mix_AllocateChannels(std::min(kMaxChannels, std::max(1, count * 2)));
+    const int grown = m_mix->Mix_AllocateChannels(std::min(kMaxChannels, std::max(1, count * 2)));
     if (grown <= count) {
         return -1;
     }
@@ -224,8 +229,8 @@ bool SdlAudioDevice::start(int id, const std::string& file, bool loop, float vol
         if (m_streamInstance < 0) {
             m_streamFinished.store(-1, std::memory_order_release);
             m_streamOwner.store(id, std::memory_order_release);
-            Mix_VolumeMusic(toMixerVolume(volume));
-            if (Mix_PlayMusic(stream->second.music, loop ? -1 : 0) == 0) {
+            m_mix->Mix_VolumeMusic(toMixerVolume(volume));
+            if (m_mix->Mix_PlayMusic(stream->second.music, loop ? -1 : 0) == 0) {
                 m_streamInstance = id;
                 return true;
             }
@@ -253,8 +258,8 @@ bool SdlAudioDevice::startOnChannel(int id, const std::string& file, bool loop, 
     // A report still sitting in the slot belongs to an instance that was stopped meanwhile.
     m_finished[channel].store(-1, std::memory_order_release);
     m_owner[channel].store(id, std::memory_order_release);
-    Mix_Volume(channel, toMixerVolume(volume));
-    if (Mix_PlayChannel(channel, chunk->second, loop ? -1 : 0) < 0) {
+    m_mix->Mix_Volume(channel, toMixerVolume(volume));
+    if (m_mix->Mix_PlayChannel(channel, chunk->second, loop ? -1 : 0) < 0) {
         m_owner[channel].store(-1, std::memory_order_release);
         Log::debug("SDL_mixer cannot play \"%s\": %s", file.c_str(), Mix_GetError());
         return false;
@@ -266,21 +271,21 @@ bool SdlAudioDevice::startOnChannel(int id, const std::string& file, bool loop, 
 
 void SdlAudioDevice::pause(int id) {
     if (id >= 0 && id == m_streamInstance) {
-        Mix_PauseMusic();
+        m_mix->Mix_PauseMusic();
         return;
     }
     if (const int channel = getChannel(id); channel >= 0) {
-        Mix_Pause(channel);
+        m_mix->Mix_Pause(channel);
     }
 }
 
 void SdlAudioDevice::resume(int id) {
     if (id >= 0 && id == m_streamInstance) {
-        Mix_ResumeMusic();
+        m_mix->Mix_ResumeMusic();
         return;
     }
     if (const int channel = getChannel(id); channel >= 0) {
-        Mix_Resume(channel);
+        m_mix->Mix_Resume(channel);
     }
 }
 
@@ -295,18 +300,18 @@ void SdlAudioDevice::stop(int id) {
     }
     // Clearing the owner first makes the hook that the halt fires report nothing.
     m_owner[channel].store(-1, std::memory_order_release);
-    Mix_HaltChannel(channel);
+    m_mix->Mix_HaltChannel(channel);
     m_finished[channel].store(-1, std::memory_order_release);
     releaseChannel(channel);
 }
 
 void SdlAudioDevice::setVolume(int id, float volume) {
     if (id >= 0 && id == m_streamInstance) {
-        Mix_VolumeMusic(toMixerVolume(volume));
+        m_mix->Mix_VolumeMusic(toMixerVolume(volume));
         return;
     }
     if (const int channel = getChannel(id); channel >= 0) {
-        Mix_Volume(channel, toMixerVolume(volume));
+        m_mix->Mix_Volume(channel, toMixerVolume(volume));
     }
 }
 

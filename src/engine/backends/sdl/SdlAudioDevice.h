@@ -7,9 +7,10 @@
 // of a channel that ran out on its audio thread; that report only lands in a per-channel slot,
 // and the engine picks it up on the main thread in its frame update.
 //
-// Only one can be open at a time (SDL_mixer is process-wide). When no audio device can be opened
-// (no sound server, no driver), open() fails with the reason and the audio engine goes on with
-// its simulated device.
+// Only one can be open at a time (SDL_mixer is process-wide). SDL_mixer itself is loaded by the
+// first open (SdlMixerLibrary). When it or an audio device cannot be had (no library, no sound
+// server, no driver), open() fails with the reason and the audio engine goes on with its
+// simulated device.
 
 #include "engine/audio/AudioDevice.h"
 
@@ -22,6 +23,8 @@ struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
+
+struct SdlMixerLibrary;
 
 class SdlAudioDevice : public AudioDevice {
 public:
@@ -72,6 +75,8 @@ private:
     int acquireChannel();
     void releaseChannel(int channel);
 
+    // Set by the first open: every SDL_mixer call goes through it.
+    const SdlMixerLibrary* m_mix = nullptr;
     bool m_open = false;
     int m_frequency = 0;
     int m_bytesPerFrame = 0;

@@ -2,8 +2,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/DesignFit.h"
+#include "engine/render/PngCodec.h"
 
-#include <SDL_image.h>
 #include <cmath>
 
 namespace engine {
@@ -81,17 +81,10 @@ bool SdlScreenshot::savePng(const std::string& path) const {
         return false;
     }
     // Saved from the read-back copy so that the file shows exactly what getPixels() returns.
-    SDL_Surface* image =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(m_pixels.data()), m_width, m_height, 32,
-                                           m_width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!image) {
-        Log::error("screenshot: cannot wrap the pixels for %s: %s", path.c_str(), SDL_GetError());
-        return false;
-    }
-    const bool ok = IMG_SavePNG(image, path.c_str()) == 0;
-    SDL_FreeSurface(image);
+    std::string why;
+    const bool ok = PngCodec::write(path, m_pixels.data(), m_width, m_height, why);
     if (!ok) {
-        Log::error("screenshot: cannot write %s: %s", path.c_str(), IMG_GetError());
+        Log::error("screenshot: cannot write %s: %s", path.c_str(), why.c_str());
     }
     return ok;
 }
