@@ -5,6 +5,7 @@
 #include "engine/core/Director.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Settings.h"
+#include "engine/render/DrawList.h"
 #include "framework/ZFAudioEngine.h"
 #include "framework/ZFNodeUtils.h"
 #include "framework/ZFSpineHelper.h"
@@ -16,6 +17,7 @@
 #include "rules/TimeBar.h"
 #include "screen/TUKButtonLayer.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdio>
 #include <iterator>
@@ -32,6 +34,9 @@ const std::string& tapHintKey() {
 }
 
 constexpr const char* kRunAnimation = "run";
+// How far the layers under the bottom picture still reach below its top edge: no rounding of
+// the clip to pixels can then open a gap between them and the bottom.
+constexpr float kUnderBottomOverlap = 1.f;
 constexpr const char* kClearAnimation = "clear";
 
 // The fighter's offsets from where it stood, for the draw animation's steps 1 to 6: knocked
@@ -100,9 +105,34 @@ bool GameView::init() {
 
 void GameView::onEnterTransitionDidFinish() {
     Node::onEnterTransitionDidFinish();
+    m_shownAlone = true;
     if (Node* cloud = getChildByTag(kCloudTag)) {
         cloud->runAction(engine::FadeIn::create(kCloudFadeInDuration));
     }
+}
+
+void GameView::onExitTransitionDidStart() {
+    m_shownAlone = false;
+    Node::onExitTransitionDidStart();
+}
+
+void GameView::visitChild(engine::Node& child, engine::DrawList& list, const engine::VisitState& state) {
+    const bool under = std::find(m_underBottom.begin(), m_underBottom.end(), &child) != m_underBottom.end();
+    if (!under || !m_shownAlone || !m_bottom->isVisible() || m_bottom->getOpacity() != 255 ||
+        state.parentOpacity != 255) {
+        Node::visitChild(child, list, state);
+        return;
+    }
+    const engine::Rect bottom = m_bottom->getBoundingBox();
+    const engine::Size size = getContentSize();
+    if (bottom.getMinX() > 0.f || bottom.getMaxX() < size.width || bottom.getMinY() > 0.f) {
+        Node::visitChild(child, list, state); // it does not cover the view's foot
+        return;
+    }
+    const float top = bottom.getMaxY() - kUnderBottomOverlap;
+    list.pushClip(state.parentToWorld.apply(engine::Rect(0.f, top, size.width, size.height - top)));
+    Node::visitChild(child, list, state);
+    list.popClip();
 }
 
 void GameView::onExit() {
@@ -118,31 +148,39 @@ void GameView::initBg() {
         background->setAnchorPoint(Vec2(0.5f, 0.5f));
         background->setPosition(windowCentre());
         addChild(background, -2, kBackgroundTag);
+        m_underBottom.push_back(background.get());
     }
     if (RefPtr<engine::SkeletonAnimation> cloud = makeSkeleton(kCloudSkeleton)) {
         (void)cloud->setAnimation(0, kRunAnimation, true);
         cloud->update(0.f);
         cloud->setOpacity(0);
         addChild(cloud, -1, kCloudTag);
+        m_underBottom.push_back(cloud.get());
     }
     if (m_onGameScene) {
         m_darkCloud = DarkCloud::create();
         if (m_darkCloud) {
             addChild(m_darkCloud, -1);
+            m_underBottom.push_back(m_darkCloud.get());
         }
     }
     if (RefPtr<engine::SkeletonAnimation> fever = makeSkeleton(kFeverBackgroundSkeleton)) {
         fever->setVisible(false);
         addChild(fever, -2, kFeverBackgroundTag);
+        m_underBottom.push_back(fever.get());
     }
     if (RefPtr<engine::SkeletonAnimation> fire = makeSkeleton(kFeverFireSkeleton)) {
         fire->setVisible(false);
         addChild(fire, -1, kFeverFireTag);
+        m_underBottom.push_back(fire.get());
     }
     if (RefPtr<engine::Sprite> bottom = engine::Sprite::create(kBottomFile)) {
         bottom->setAnchorPoint(Vec2(0.5f, 0.f));
         bottom->setPosition(window.width / 2.f, 0.f);
         addChild(bottom, -1);
+        m_bottom = bottom.get();
+    } else {
+        m_underBottom.clear(); // nothing hides them
     }
 }
 

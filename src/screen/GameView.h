@@ -74,6 +74,7 @@ public:
 
     bool init() override;
     void onEnterTransitionDidFinish() override;
+    void onExitTransitionDidStart() override;
     void onExit() override;
 
     void initBg();
@@ -125,6 +126,12 @@ public:
     void onGameModeChanged(GameMode mode) override;
     void onLastFeverBlockHit() override;
 
+protected:
+    // The layers under the bottom picture are drawn only above its top edge while the view is
+    // shown alone: the bottom is opaque and hides the rest, except in a cross-fade, which makes
+    // it translucent.
+    void visitChild(engine::Node& child, engine::DrawList& list, const engine::VisitState& state) override;
+
 private:
     void setLabelText(int tag, const std::string& text);
     // One automatic hit of the boost: the sign that beats the lowest block, no score, no refill.
@@ -140,4 +147,8 @@ private:
     engine::RefPtr<Man> m_man;
     engine::RefPtr<TimeBar> m_timeBar;
     engine::RefPtr<DarkCloud> m_darkCloud;
+    // Opaque over the whole width; the children added before it draw under it.
+    engine::Sprite* m_bottom = nullptr;
+    std::vector<engine::Node*> m_underBottom;
+    bool m_shownAlone = false;
 };
