@@ -328,6 +328,33 @@ void report(const char* what, const std::vector<Frame>& frames, double Frame::*f
                 sceneName(worst->scene), worst->fever ? ", fever" : "", worst->over ? ", game over" : "");
 }
 
+// The same figures per moment of the game (title, run, fever, game over), the whole frame and
+// the main thread's CPU side by side: on a loaded machine the CPU time of a state says more than
+// its wall time, and each state draws a different amount.
+void reportByState(const std::vector<Frame>& frames) {
+    std::map<std::string, std::vector<const Frame*>> byState;
+    for (const Frame& f : frames) {
+        byState[std::string(sceneName(f.scene)) + (f.fever ? ", fever" : "") + (f.over ? ", game over" : "")]
+            .push_back(&f);
+    }
+    std::printf("per state: frames, whole frame median / 99th percentile / worst, CPU the same:\n");
+    for (auto& [state, list] : byState) {
+        auto figures = [&list](double Frame::*figure) {
+            std::vector<double> sorted;
+            for (const Frame* f : list) {
+                sorted.push_back(f->*figure);
+            }
+            std::sort(sorted.begin(), sorted.end());
+            char text[64];
+            std::snprintf(text, sizeof text, "%6.2f / %6.2f / %6.2f", sorted[sorted.size() / 2],
+                          sorted[sorted.size() * 99 / 100], sorted.back());
+            return std::string(text);
+        };
+        std::printf("  %-16s %5zu  whole %s ms  CPU %s ms\n", state.c_str(), list.size(),
+                    figures(&Frame::ms).c_str(), figures(&Frame::cpuMs).c_str());
+    }
+}
+
 // Measures the window and GL renderer the backend made before handing over to the game.
 class MeasuredLaunch : public engine::ApplicationDelegate {
 public:
@@ -565,6 +592,7 @@ int main(int argc, char** argv) {
     report("whole frame (present to present)", frames, &Frame::ms);
     report("game part (up to the present)", frames, &Frame::gameMs);
     report("main thread CPU per frame", frames, &Frame::cpuMs);
+    reportByState(frames);
     // The moments that load something, then the worst frames, then every frame whose game part
     // (not the software GL driver's drawing) was slow.
     std::printf("events:\n");
