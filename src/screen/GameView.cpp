@@ -37,6 +37,8 @@ constexpr const char* kRunAnimation = "run";
 // How far the layers under the bottom picture still reach below its top edge: no rounding of
 // the clip to pixels can then open a gap between them and the bottom.
 constexpr float kUnderBottomOverlap = 1.f;
+// Beyond any window: the bands around a cover reach this far.
+constexpr float kFar = 1.0e5f;
 constexpr const char* kClearAnimation = "clear";
 
 // The fighter's offsets from where it stood, for the draw animation's steps 1 to 6: knocked
@@ -116,23 +118,61 @@ void GameView::onExitTransitionDidStart() {
     Node::onExitTransitionDidStart();
 }
 
+void GameView::setCover(const void* owner, CoverQuery cover) {
+    m_coverOwner = owner;
+    m_cover = std::move(cover);
+}
+
+void GameView::clearCover(const void* owner) {
+    if (owner == m_coverOwner) {
+        m_coverOwner = nullptr;
+        m_cover = nullptr;
+    }
+}
+
+void GameView::visit(engine::DrawList& list, const engine::VisitState& parent) {
+    m_frameCover = m_shownAlone && m_cover ? m_cover() : engine::Rect();
+    Node::visit(list, parent);
+}
+
 void GameView::visitChild(engine::Node& child, engine::DrawList& list, const engine::VisitState& state) {
-    const bool under = std::find(m_underBottom.begin(), m_underBottom.end(), &child) != m_underBottom.end();
-    if (!under || !m_shownAlone || !m_bottom->isVisible() || m_bottom->getOpacity() != 255 ||
-        state.parentOpacity != 255) {
+    bool underBottom = m_shownAlone && m_bottom && m_bottom->isVisible() && m_bottom->getOpacity() == 255 &&
+                       state.parentOpacity == 255 &&
+                       std::find(m_underBottom.begin(), m_underBottom.end(), &child) != m_underBottom.end();
+    const engine::Rect bottom = m_bottom ? m_bottom->getBoundingBox() : engine::Rect();
+    const engine::Size size = getContentSize();
+    // A bottom that leaves part of the view's foot open hides nothing for sure.
+    underBottom = underBottom && bottom.getMinX() <= 0.f && bottom.getMaxX() >= size.width && bottom.getMinY() <= 0.f;
+    const engine::Rect& cover = m_frameCover;
+    const bool covered = cover.size.width > 0.f && cover.size.height > 0.f;
+    if (!underBottom && !covered) {
         Node::visitChild(child, list, state);
         return;
     }
-    const engine::Rect bottom = m_bottom->getBoundingBox();
-    const engine::Size size = getContentSize();
-    if (bottom.getMinX() > 0.f || bottom.getMaxX() < size.width || bottom.getMinY() > 0.f) {
-        Node::visitChild(child, list, state); // it does not cover the view's foot
-        return;
+    if (underBottom) {
+        const float top = bottom.getMaxY() - kUnderBottomOverlap;
+        list.pushClip(state.parentToWorld.apply(engine::Rect(0.f, top, size.width, size.height - top)));
     }
-    const float top = bottom.getMaxY() - kUnderBottomOverlap;
-    list.pushClip(state.parentToWorld.apply(engine::Rect(0.f, top, size.width, size.height - top)));
-    Node::visitChild(child, list, state);
-    list.popClip();
+    if (!covered) {
+        Node::visitChild(child, list, state);
+    } else {
+        // The four bands around the cover; nested clips intersect with the bottom's.
+        const float left = cover.getMinX(), right = cover.getMaxX(), low = cover.getMinY(), high = cover.getMaxY();
+        const engine::Rect bands[] = {
+            {-kFar, high, 2.f * kFar, kFar},
+            {-kFar, -kFar, 2.f * kFar, low + kFar},
+            {-kFar, low, left + kFar, high - low},
+            {right, low, kFar, high - low},
+        };
+        for (const engine::Rect& band : bands) {
+            list.pushClip(band);
+            Node::visitChild(child, list, state);
+            list.popClip();
+        }
+    }
+    if (underBottom) {
+        list.popClip();
+    }
 }
 
 void GameView::onExit() {

@@ -18,6 +18,8 @@
 #include "rules/GameManager.h"
 #include "rules/TUKType.h"
 
+#include <functional>
+
 class DarkCloud;
 class GameManager;
 class Man;
@@ -126,10 +128,20 @@ public:
     void onGameModeChanged(GameMode mode) override;
     void onLastFeverBlockHit() override;
 
+    // Something drawn over the view hides part of it with opaque pixels (a popup's panel at
+    // rest): `cover` answers, at every draw while the view is shown alone, the hidden rectangle
+    // in world space, or an empty one when nothing is hidden then. The view's children are drawn
+    // only around it. One cover at a time; clearCover(owner) removes only the owner's own.
+    using CoverQuery = std::function<engine::Rect()>;
+    void setCover(const void* owner, CoverQuery cover);
+    void clearCover(const void* owner);
+
+    void visit(engine::DrawList& list, const engine::VisitState& parent) override;
+
 protected:
     // The layers under the bottom picture are drawn only above its top edge while the view is
     // shown alone: the bottom is opaque and hides the rest, except in a cross-fade, which makes
-    // it translucent.
+    // it translucent. A cover cuts every child the same way.
     void visitChild(engine::Node& child, engine::DrawList& list, const engine::VisitState& state) override;
 
 private:
@@ -151,4 +163,7 @@ private:
     engine::Sprite* m_bottom = nullptr;
     std::vector<engine::Node*> m_underBottom;
     bool m_shownAlone = false;
+    const void* m_coverOwner = nullptr;
+    CoverQuery m_cover;
+    engine::Rect m_frameCover; // this frame's, in world space; empty: none
 };
