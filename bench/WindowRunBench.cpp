@@ -6,9 +6,14 @@
 // run. Every frame's wall time is taken between one present and the next (events, updates,
 // drawing and the present: what the player sees as the gap between two pictures).
 //
-// Prints the worst frame (when it fell and what was going on), the 99th percentile, the frames
-// over 20 ms, and the peak resident memory of the process (VmHWM) split in two: what the software
-// GL driver holds and the rest. The driver's share is
+// Prints, for the whole frame, its game part (up to the present: events, updates, draw list,
+// uploads) and the main thread's CPU time: the median, the 99th percentile and the worst; the
+// frames where the scene changed, a fever started or a run was lost; the worst frames; every
+// frame whose game part took over 20 ms (--slow); and the peak resident memory of the process
+// (VmHWM) split in two: what the software GL driver holds and the rest. On one pinned core the
+// software GL driver draws during the present, so a frame whose game part is small but whose
+// whole time is long is the driver filling pixels; --coverage shows what the draw list asks it
+// to fill. The driver's share of the memory is
 //   - the resident pages of its libraries' own mappings (libGL*, libGLX_mesa, libglapi,
 //     swrast/llvmpipe dri, libgallium, libLLVM, libdrm), read from /proc/self/smaps at the end;
 //   - the anonymous memory (outside those mappings) the window and its GL renderer took when they
@@ -27,7 +32,9 @@
 //   DISPLAY=:59 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null taskset -c 13
 //       build/release/bench/WindowRunBench
 // Options: --seconds N (game steps of N seconds, default 60), --seed N, --miss P, --draw P (the
-// bot's seed and chances, default 8, 0.005, 0.01), --slow MS (list every frame over MS, default 20).
+// bot's seed and chances, default 8, 0.005, 0.01), --slow MS (the limit for the counts and the
+// list of slow game parts, default 20), --coverage STEP[,STEP...] (after the frames that ran
+// those game steps, what their draw lists cover on screen, per picture).
 #include "LibraryHeapMeter.h"
 
 #include "app/AppDelegate.h"
@@ -75,6 +82,7 @@ constexpr int kWindowWidth = 540;
 constexpr int kWindowHeight = 960;
 constexpr double kGoalFrameMs = 20.0;
 constexpr double kGoalRestMb = 100.0;
+constexpr std::size_t kWorstListed = 12;
 
 // The software GL driver and what it alone loads.
 const std::vector<std::string> kGlLibraries = {
@@ -103,13 +111,13 @@ long procKb(const char* file, const char* key) {
     return -1;
 }
 
-// Resident set now, in kB, from the cheap statm.
 double threadCpuMs() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+// Resident set now, in kB, from the cheap statm.
 long residentKb() {
     std::FILE* f = std::fopen("/proc/self/statm", "r");
     long pages = 0, resident = 0;
@@ -205,8 +213,8 @@ const char* sceneName(SceneType type) {
     return "none";
 }
 
-// The area of triangle abc inside the rectangle [0, w] x [0, h].
-double areaOnScreen(engine::Vec2 a, engine::Vec2 b, engine::Vec2 c, double w, double h) {
+// The area of triangle abc inside the rectangle `r`.
+double areaInside(engine::Vec2 a, engine::Vec2 b, engine::Vec2 c, const engine::Rect& r) {
     std::vector<std::pair<double, double>> poly = {{a.x, a.y}, {b.x, b.y}, {c.x, c.y}};
     auto clip = [&poly](auto inside, auto cross) {
         std::vector<std::pair<double, double>> out;
@@ -233,10 +241,11 @@ double areaOnScreen(engine::Vec2 a, engine::Vec2 b, engine::Vec2 c, double w, do
             return std::pair<double, double>{p.first + t * (q.first - p.first), y};
         };
     };
-    clip([](auto p) { return p.first >= 0.0; }, atX(0.0));
-    clip([w](auto p) { return p.first <= w; }, atX(w));
-    clip([](auto p) { return p.second >= 0.0; }, atY(0.0));
-    clip([h](auto p) { return p.second <= h; }, atY(h));
+    const double x0 = r.getMinX(), x1 = r.getMaxX(), y0 = r.getMinY(), y1 = r.getMaxY();
+    clip([x0](auto p) { return p.first >= x0; }, atX(x0));
+    clip([x1](auto p) { return p.first <= x1; }, atX(x1));
+    clip([y0](auto p) { return p.second >= y0; }, atY(y0));
+    clip([y1](auto p) { return p.second <= y1; }, atY(y1));
     double twice = 0.0;
     for (std::size_t i = 0; i < poly.size(); ++i) {
         const auto p = poly[i], q = poly[(i + 1) % poly.size()];
@@ -245,39 +254,61 @@ double areaOnScreen(engine::Vec2 a, engine::Vec2 b, engine::Vec2 c, double w, do
     return std::abs(twice) / 2.0;
 }
 
-// What one frame's draw list covers on screen, per picture, in screens (1 = the whole design
-// area once).
-void printCoverage(const char* when) {
+// One frame on one line: its times, when it fell and what was going on.
+std::string describe(const Frame& f) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%7.2f ms (game part %6.2f, CPU %6.2f) at %5.2f s, step %4llu, %s%s%s", f.ms,
+                  f.gameMs, f.cpuMs, f.at, static_cast<unsigned long long>(f.steps), sceneName(f.scene),
+                  f.fever ? ", fever" : "", f.over ? ", game over" : "");
+    return line;
+}
+
+// What the frame's draw list (the one just presented) covers on screen, per picture and blend
+// mode, in screens (1 = the design area once), each command cut to its clip rectangle: the
+// pixels the driver fills.
+void printCoverage(const Frame& frame) {
     engine::Director* director = engine::Director::getInstance();
     const engine::DrawList& list = director->getDrawList();
-    const engine::Size design = director->getDesignSize();
-    std::map<std::string, double> byPicture;
+    const engine::Rect area(engine::Vec2(), director->getDesignSize());
+    const double screen = static_cast<double>(area.size.width) * area.size.height;
+    std::map<std::string, std::pair<double, int>> byPicture; // screens, commands
     double total = 0.0;
     for (const engine::DrawCommand& cmd : list.commands()) {
-        double area = 0.0;
+        const engine::Rect clip = cmd.clipped ? cmd.clip.intersection(area) : area;
+        double covered = 0.0;
         for (std::uint32_t i = 0; i + 2 < cmd.indexCount; i += 3) {
             const engine::Vec2 a = list.vertices()[list.indices()[cmd.firstIndex + i]].position;
             const engine::Vec2 b = list.vertices()[list.indices()[cmd.firstIndex + i + 1]].position;
             const engine::Vec2 c = list.vertices()[list.indices()[cmd.firstIndex + i + 2]].position;
-            area += areaOnScreen(a, b, c, design.width, design.height);
+            covered += areaInside(a, b, c, clip);
         }
-        area /= design.width * design.height;
-        total += area;
+        covered /= screen;
+        total += covered;
         std::string name = cmd.texture ? cmd.texture->getName() : "(solid)";
         if (name.empty()) {
             name = "(unnamed " + std::to_string(cmd.texture->getPixelsWide()) + "x" +
                    std::to_string(cmd.texture->getPixelsHigh()) + ")";
         }
-        byPicture[name + (cmd.blend == engine::BlendMode::Additive ? " [add]" : "")] += area;
+        if (cmd.blend == engine::BlendMode::Additive) {
+            name += " [add]";
+        } else if (cmd.blend == engine::BlendMode::None) {
+            name += " [opaque]";
+        }
+        auto& [screens, commands] = byPicture[name];
+        screens += covered;
+        ++commands;
     }
-    std::printf("coverage %s: %.2f screens in %zu commands\n", when, total, list.commands().size());
-    std::vector<std::pair<double, std::string>> sorted;
-    for (const auto& [name, area] : byPicture) {
-        sorted.emplace_back(area, name);
+    std::printf("coverage after %s:\n  %.2f screens in %zu commands\n", describe(frame).c_str(), total,
+                list.commands().size());
+    std::vector<std::pair<std::pair<double, int>, std::string>> sorted;
+    for (const auto& [name, figures] : byPicture) {
+        sorted.emplace_back(figures, name);
     }
     std::sort(sorted.rbegin(), sorted.rend());
-    for (std::size_t i = 0; i < sorted.size() && i < 12; ++i) {
-        std::printf("  %.3f %s\n", sorted[i].first, sorted[i].second.c_str());
+    for (const auto& [figures, name] : sorted) {
+        if (figures.first >= 0.005) {
+            std::printf("  %6.3f %s (%d)\n", figures.first, name.c_str(), figures.second);
+        }
     }
 }
 
@@ -295,6 +326,33 @@ void report(const char* what, const std::vector<Frame>& frames, double Frame::*f
     std::printf("%s: median %.2f ms, 99th percentile %.2f ms, worst %.2f ms at %.2f s (%s%s%s)\n", what,
                 sorted[sorted.size() / 2], sorted[sorted.size() * 99 / 100], (*worst).*figure, worst->at,
                 sceneName(worst->scene), worst->fever ? ", fever" : "", worst->over ? ", game over" : "");
+}
+
+// The same figures per moment of the game (title, run, fever, game over), the whole frame and
+// the main thread's CPU side by side: on a loaded machine the CPU time of a state says more than
+// its wall time, and each state draws a different amount.
+void reportByState(const std::vector<Frame>& frames) {
+    std::map<std::string, std::vector<const Frame*>> byState;
+    for (const Frame& f : frames) {
+        byState[std::string(sceneName(f.scene)) + (f.fever ? ", fever" : "") + (f.over ? ", game over" : "")]
+            .push_back(&f);
+    }
+    std::printf("per state: frames, whole frame median / 99th percentile / worst, CPU the same:\n");
+    for (auto& [state, list] : byState) {
+        auto figures = [&list](double Frame::*figure) {
+            std::vector<double> sorted;
+            for (const Frame* f : list) {
+                sorted.push_back(f->*figure);
+            }
+            std::sort(sorted.begin(), sorted.end());
+            char text[64];
+            std::snprintf(text, sizeof text, "%6.2f / %6.2f / %6.2f", sorted[sorted.size() / 2],
+                          sorted[sorted.size() * 99 / 100], sorted.back());
+            return std::string(text);
+        };
+        std::printf("  %-16s %5zu  whole %s ms  CPU %s ms\n", state.c_str(), list.size(),
+                    figures(&Frame::ms).c_str(), figures(&Frame::cpuMs).c_str());
+    }
 }
 
 // Measures the window and GL renderer the backend made before handing over to the game.
@@ -331,6 +389,7 @@ struct Options {
     float missRate = 0.005f;
     float drawRate = 0.01f;
     double slowMs = kGoalFrameMs;
+    std::vector<std::uint64_t> coverageSteps; // ascending
 };
 
 bool parse(int argc, char** argv, Options& options) {
@@ -349,6 +408,13 @@ bool parse(int argc, char** argv, Options& options) {
             options.drawRate = static_cast<float>(std::atof(argv[++i]));
         } else if (arg == "--slow") {
             options.slowMs = std::atof(argv[++i]);
+        } else if (arg == "--coverage") {
+            std::istringstream steps(argv[++i]);
+            std::string step;
+            while (std::getline(steps, step, ',')) {
+                options.coverageSteps.push_back(std::strtoull(step.c_str(), nullptr, 10));
+            }
+            std::sort(options.coverageSteps.begin(), options.coverageSteps.end());
         } else {
             return false;
         }
@@ -361,7 +427,8 @@ bool parse(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
-        return fail("usage: WindowRunBench [--seconds N] [--seed N] [--miss P] [--draw P] [--slow MS]");
+        return fail("usage: WindowRunBench [--seconds N] [--seed N] [--miss P] [--draw P] [--slow MS] "
+                    "[--coverage STEP[,STEP...]]");
     }
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -421,6 +488,7 @@ int main(int argc, char** argv) {
     double lastCpu = 0.0;
     long peakSampleKb = 0;
     std::size_t glHeapAtPeak = 0;
+    std::size_t nextCoverage = 0;
     int feverStarts = 0, gameOvers = 0;
     bool wasFever = false, wasOver = false;
     int code = 0;
@@ -465,14 +533,11 @@ int main(int argc, char** argv) {
             gameOvers += frame.over && !wasOver ? 1 : 0;
             wasFever = frame.fever;
             wasOver = frame.over;
-            if (std::getenv("TUK_WINDOW_RUN_COVERAGE")) {
-                static int feverFrames = 0;
-                if (frame.steps >= 600 && frame.steps < 602) {
-                    printCoverage("in play");
-                }
-                if (frame.fever && ++feverFrames == 120) {
-                    printCoverage("in fever");
-                }
+            // Printing takes time: it lands in the next frame's figures.
+            while (nextCoverage < options.coverageSteps.size() &&
+                   frame.steps >= options.coverageSteps[nextCoverage]) {
+                printCoverage(frame);
+                ++nextCoverage;
             }
             const long rss = residentKb();
             if (rss > peakSampleKb) {
@@ -527,35 +592,46 @@ int main(int argc, char** argv) {
     report("whole frame (present to present)", frames, &Frame::ms);
     report("game part (up to the present)", frames, &Frame::gameMs);
     report("main thread CPU per frame", frames, &Frame::cpuMs);
-    int slow = 0;
-    bool prevFever = false, prevOver = false;
-    SceneType prevScene = SceneType::NONE;
-    for (const Frame& f : frames) {
+    reportByState(frames);
+    // The moments that load something, then the worst frames, then every frame whose game part
+    // (not the software GL driver's drawing) was slow.
+    std::printf("events:\n");
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const Frame& f = frames[i];
+        const Frame* before = i > 0 ? &frames[i - 1] : nullptr;
         std::string events;
-        if (f.scene != prevScene) {
+        if (!before || f.scene != before->scene) {
             events += std::string(" [scene -> ") + sceneName(f.scene) + "]";
         }
-        if (f.fever && !prevFever) {
+        if (f.fever && !(before && before->fever)) {
             events += " [fever starts]";
         }
-        if (f.over && !prevOver) {
+        if (f.over && !(before && before->over)) {
             events += " [game over]";
         }
-        prevFever = f.fever;
-        prevOver = f.over;
-        prevScene = f.scene;
-        if (f.ms > options.slowMs) {
-            ++slow;
-            std::printf("  slow frame %.2f ms (game part %.2f, CPU %.2f) at %.2f s, step %llu, %s%s%s%s\n",
-                        f.ms, f.gameMs, f.cpuMs, f.at, static_cast<unsigned long long>(f.steps),
-                        sceneName(f.scene), f.fever ? ", fever" : "", f.over ? ", game over" : "",
-                        events.c_str());
-        } else if (!events.empty()) {
-            std::printf("  %.2f s, step %llu:%s (%.2f ms)\n", f.at, static_cast<unsigned long long>(f.steps),
-                        events.c_str(), f.ms);
+        if (!events.empty()) {
+            std::printf("  %s%s\n", describe(f).c_str(), events.c_str());
         }
     }
-    std::printf("frames over %.0f ms: %d\n", options.slowMs, slow);
+    std::vector<const Frame*> byTime;
+    int slowWhole = 0, slowGame = 0;
+    for (const Frame& f : frames) {
+        byTime.push_back(&f);
+        slowWhole += f.ms > options.slowMs ? 1 : 0;
+        slowGame += f.gameMs > options.slowMs ? 1 : 0;
+    }
+    std::sort(byTime.begin(), byTime.end(), [](const Frame* a, const Frame* b) { return a->ms > b->ms; });
+    std::printf("worst frames:\n");
+    for (std::size_t i = 0; i < byTime.size() && i < kWorstListed; ++i) {
+        std::printf("  %s\n", describe(*byTime[i]).c_str());
+    }
+    std::printf("frames whose game part is over %.0f ms:\n", options.slowMs);
+    for (const Frame& f : frames) {
+        if (f.gameMs > options.slowMs) {
+            std::printf("  %s\n", describe(f).c_str());
+        }
+    }
+    std::printf("frames over %.0f ms: %d whole, %d by their game part\n", options.slowMs, slowWhole, slowGame);
 
     const long glCreationKb = std::max(0L, anonAtLaunchKb - anonBeforeWindowKb);
     const long glHeapKb = static_cast<long>(glHeapAtPeak / 1024);

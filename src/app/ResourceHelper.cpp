@@ -1,12 +1,17 @@
 #include "app/ResourceHelper.h"
 
+#include "app/MainScene.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/TextureCache.h"
 #include "engine/spine/SkeletonCache.h"
 #include "player/CharacterManager.h"
 #include "player/CharacterResourceHelper.h"
+#include "popups/BigPanel.h"
+#include "popups/NewRecordBoard.h"
+#include "popups/PopupPictures.h"
 #include "rules/TUKBlock.h"
 #include "rules/TUKType.h"
+#include "screen/GameView.h"
 
 #include <iterator>
 #include <string>
@@ -14,7 +19,6 @@
 
 namespace {
 
-constexpr const char* kCloudSkeleton = "anims/TUK_cloud.json";
 // Skeletons whose first use would otherwise read and pose them in the middle of play.
 // The boost's plays as a gift run starts.
 constexpr const char* kSkeletons[] = {
@@ -58,15 +62,22 @@ void ResourceHelper::preload() {
 
 std::vector<ResourceHelper::Step> ResourceHelper::getSteps() {
     std::vector<Step> steps;
-    steps.emplace_back([] {
-        (void)engine::TextureCache::getInstance()->addImage(replaceSuffix(kCloudSkeleton, ".json", ".png"));
-    });
     // Read now: a skeleton is read on the main thread when its node is made, and the fever's
     // two are made in the middle of a run.
     for (const char* skeleton : kSkeletons) {
         steps.emplace_back([skeleton] { (void)engine::SkeletonCache::getInstance()->preload(skeleton); });
     }
-    std::vector<std::string> pictures;
+    // The large pictures of the title, the play field and the game over: decoded on the main
+    // thread where they are first drawn, each would stop that frame for milliseconds (the
+    // 960 x 1280 background for tens of them).
+    std::vector<std::string> pictures = {
+        GameView::kBackgroundFile,
+        GameView::kBottomFile,
+        replaceSuffix(GameView::kCloudSkeleton, ".json", ".png"),
+        MainScene::kTitlePicture,
+        popup_pictures::gameImage(big_panel::kPanelPicture),
+        popup_pictures::gameImage(NewRecordBoard::kBackgroundPicture),
+    };
     for (const char* skeleton : kSkeletons) {
         pictures.push_back(replaceSuffix(skeleton, ".json", ".png"));
     }

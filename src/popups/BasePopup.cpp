@@ -5,15 +5,49 @@
 #include "app/TopMenuSwitch.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
+#include "framework/ZFNodeUtils.h"
+#include "screen/GameView.h"
 
 using engine::RefPtr;
 using engine::Vec2;
 
 BasePopup::BasePopup(PopupType type) : m_popupManager(PopupManager::getInstance()), m_type(type) {}
 
+namespace {
+// The big panels' pictures are opaque everywhere 16 pixels in from the edge (their rounded
+// corners are not); a few points more keep the filtered edge of a scaled-down panel out too.
+constexpr float kOpaquePanelInset = 24.f;
+} // namespace
+
 BasePopup::~BasePopup() {
     // A popup destroyed without having entered a scene must not stay registered either.
     unregister();
+    uncoverPlayField();
+}
+
+engine::Rect BasePopup::getCoveredRect() const {
+    if (!m_opaquePanel || isRunningEnterAction() || isRunningExitAction() ||
+        !zanfir::ZFNodeUtils::hasVisibleParents(m_opaquePanel)) {
+        return {};
+    }
+    for (const engine::Node* node = m_opaquePanel; node; node = node->getParent()) {
+        if (node->getOpacity() != 255 || node->getRotation() != 0.f) {
+            return {};
+        }
+    }
+    const engine::Rect box = m_opaquePanel->getBoundingBoxInWorld();
+    if (box.size.width <= 2.f * kOpaquePanelInset || box.size.height <= 2.f * kOpaquePanelInset) {
+        return {};
+    }
+    return {box.getMinX() + kOpaquePanelInset, box.getMinY() + kOpaquePanelInset,
+            box.size.width - 2.f * kOpaquePanelInset, box.size.height - 2.f * kOpaquePanelInset};
+}
+
+void BasePopup::uncoverPlayField() {
+    if (m_coveredView) {
+        m_coveredView->clearCover(this);
+        m_coveredView.reset();
+    }
 }
 
 void BasePopup::unregister() {
@@ -32,11 +66,19 @@ bool BasePopup::init() {
 
 void BasePopup::onEnter() {
     ZFBasePopup::onEnter();
+    if (m_opaquePanel && !m_coveredView) {
+        // The play field is drawn before the popups of its scene.
+        if (GameView* view = SceneManager::getGameView(); view && view->getScene() == getScene()) {
+            m_coveredView = view;
+            view->setCover(this, [this] { return getCoveredRect(); });
+        }
+    }
     onPopupEvent(PopupEventType::ENTER);
 }
 
 void BasePopup::onExit() {
     const RefPtr<BasePopup> keepAlive(this);
+    uncoverPlayField();
     onPopupEvent(PopupEventType::EXIT);
     unregister();
     engine::Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);

@@ -12,6 +12,7 @@
 // onFinished. Without a common menu on the scene the popup still works; it only leaves the menu
 // alone and does not take the back key.
 
+#include "engine/nodes/Sprite.h"
 #include "framework/ZFBasePopup.h"
 #include "popups/PopupEventType.h"
 #include "popups/PopupType.h"
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 
+class GameView;
 class PopupManager;
 
 class BasePopup : public zanfir::ZFBasePopup {
@@ -86,9 +88,16 @@ public:
 protected:
     // Switches the top menu's right-hand button with the usual swap, when there is a menu.
     void setTopMenuRightButton(int tag);
+    // The popup's panel, opaque but for a thin rounded edge (a child of the content view):
+    // while the popup is on the play field's scene and at rest (no enter or exit animation,
+    // shown, fully opaque, not rotated), the play field does not draw what the panel hides.
+    void setOpaquePanel(engine::Sprite* panel) { m_opaquePanel = panel; }
 
 private:
     void unregister();
+    // The panel's opaque part in world space now, or an empty rectangle.
+    engine::Rect getCoveredRect() const;
+    void uncoverPlayField();
 
     PopupManager* m_popupManager;
     PopupType m_type;
@@ -98,5 +107,7 @@ private:
     bool m_runningEnterAction = false;
     bool m_runningExitAction = false;
     bool m_ignoreDismissAction = false;
+    engine::Sprite* m_opaquePanel = nullptr;
+    engine::RefPtr<GameView> m_coveredView;
     int m_toRestoreTopMenu = -1;
 };

@@ -11,7 +11,7 @@ engine::Vec2 screenCentre() {
 }
 
 engine::Sprite* addPanel(engine::Node* content) {
-    return popup_pictures::addPicture(content, "TUK_popup_bg_big.png",
+    return popup_pictures::addPicture(content, kPanelPicture,
                                       screenCentre() + engine::Vec2(0.f, kPanelY));
 }
 

@@ -9,6 +9,8 @@
 namespace big_panel {
 
 inline constexpr float kPanelY = 46.f;
+// In the game picture folder.
+inline constexpr const char* kPanelPicture = "TUK_popup_bg_big.png";
 
 // The centre of the visible screen in content-view coordinates.
 engine::Vec2 screenCentre();

@@ -37,6 +37,7 @@ void GameOverPopup::initContentView() {
     engine::Node* content = getContentView();
     const Vec2 centre = big_panel::screenCentre();
     m_bg = big_panel::addPanel(content);
+    setOpaquePanel(m_bg);
     addPicture(content, "TUK_popup_title_rip.png", centre + kTitlePos);
     addPicture(content, "TUK_popup_text_score.png", centre + kScoreCaptionPos);
     addPicture(content, "TUK_popup_text_top3.png", centre + kTopCaptionPos);

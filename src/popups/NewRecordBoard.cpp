@@ -57,7 +57,7 @@ bool NewRecordBoard::init(int score) {
 
 void NewRecordBoard::initBg() {
     engine::RefPtr<engine::Sprite> background =
-        engine::Sprite::create(popup_pictures::gameImage("TUK_popup_bg_new_record.png"));
+        engine::Sprite::create(popup_pictures::gameImage(kBackgroundPicture));
     background->setAnchorPoint({0.f, 0.f});
     addChild(background);
     setContentSize(background->getContentSize());

@@ -30,6 +30,8 @@ public:
 
     static constexpr float EXIT_DURATION = 0.2f;
     static constexpr const char* kLastRecordNameKey = "LAST_RECORD_NAME";
+    // In the game picture folder.
+    static constexpr const char* kBackgroundPicture = "TUK_popup_bg_new_record.png";
     static constexpr float kScoreStopInterval = 0.15f;
     static constexpr float kScoreRollingInterval = 0.06f;
     static constexpr int kColumnCount = 3;

@@ -39,6 +39,7 @@ bool RankingPopup::init() {
 void RankingPopup::initContentView() {
     BasePopup::initContentView();
     m_bg = big_panel::addPanel(getContentView());
+    setOpaquePanel(m_bg);
     popup_pictures::addPicture(getContentView(), "TUK_popup_title_ranking.png",
                                big_panel::screenCentre() + kTitlePos);
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Director.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Settings.h"
+#include "engine/render/DrawList.h"
 #include "framework/ZFAudioEngine.h"
 #include "framework/ZFNodeUtils.h"
 #include "framework/ZFSpineHelper.h"
@@ -16,6 +17,7 @@
 #include "rules/TimeBar.h"
 #include "screen/TUKButtonLayer.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdio>
 #include <iterator>
@@ -32,6 +34,11 @@ const std::string& tapHintKey() {
 }
 
 constexpr const char* kRunAnimation = "run";
+// How far the layers under the bottom picture still reach below its top edge: no rounding of
+// the clip to pixels can then open a gap between them and the bottom.
+constexpr float kUnderBottomOverlap = 1.f;
+// Beyond any window: the bands around a cover reach this far.
+constexpr float kFar = 1.0e5f;
 constexpr const char* kClearAnimation = "clear";
 
 // The fighter's offsets from where it stood, for the draw animation's steps 1 to 6: knocked
@@ -100,8 +107,71 @@ bool GameView::init() {
 
 void GameView::onEnterTransitionDidFinish() {
     Node::onEnterTransitionDidFinish();
+    m_shownAlone = true;
     if (Node* cloud = getChildByTag(kCloudTag)) {
         cloud->runAction(engine::FadeIn::create(kCloudFadeInDuration));
+    }
+}
+
+void GameView::onExitTransitionDidStart() {
+    m_shownAlone = false;
+    Node::onExitTransitionDidStart();
+}
+
+void GameView::setCover(const void* owner, CoverQuery cover) {
+    m_coverOwner = owner;
+    m_cover = std::move(cover);
+}
+
+void GameView::clearCover(const void* owner) {
+    if (owner == m_coverOwner) {
+        m_coverOwner = nullptr;
+        m_cover = nullptr;
+    }
+}
+
+void GameView::visit(engine::DrawList& list, const engine::VisitState& parent) {
+    m_frameCover = m_shownAlone && m_cover ? m_cover() : engine::Rect();
+    Node::visit(list, parent);
+}
+
+void GameView::visitChild(engine::Node& child, engine::DrawList& list, const engine::VisitState& state) {
+    bool underBottom = m_shownAlone && m_bottom && m_bottom->isVisible() && m_bottom->getOpacity() == 255 &&
+                       state.parentOpacity == 255 &&
+                       std::find(m_underBottom.begin(), m_underBottom.end(), &child) != m_underBottom.end();
+    const engine::Rect bottom = m_bottom ? m_bottom->getBoundingBox() : engine::Rect();
+    const engine::Size size = getContentSize();
+    // A bottom that leaves part of the view's foot open hides nothing for sure.
+    underBottom = underBottom && bottom.getMinX() <= 0.f && bottom.getMaxX() >= size.width && bottom.getMinY() <= 0.f;
+    const engine::Rect& cover = m_frameCover;
+    const bool covered = cover.size.width > 0.f && cover.size.height > 0.f;
+    if (!underBottom && !covered) {
+        Node::visitChild(child, list, state);
+        return;
+    }
+    if (underBottom) {
+        const float top = bottom.getMaxY() - kUnderBottomOverlap;
+        list.pushClip(state.parentToWorld.apply(engine::Rect(0.f, top, size.width, size.height - top)));
+    }
+    if (!covered) {
+        Node::visitChild(child, list, state);
+    } else {
+        // The four bands around the cover; nested clips intersect with the bottom's.
+        const float left = cover.getMinX(), right = cover.getMaxX(), low = cover.getMinY(), high = cover.getMaxY();
+        const engine::Rect bands[] = {
+            {-kFar, high, 2.f * kFar, kFar},
+            {-kFar, -kFar, 2.f * kFar, low + kFar},
+            {-kFar, low, left + kFar, high - low},
+            {right, low, kFar, high - low},
+        };
+        for (const engine::Rect& band : bands) {
+            list.pushClip(band);
+            Node::visitChild(child, list, state);
+            list.popClip();
+        }
+    }
+    if (underBottom) {
+        list.popClip();
     }
 }
 
@@ -118,31 +188,39 @@ void GameView::initBg() {
         background->setAnchorPoint(Vec2(0.5f, 0.5f));
         background->setPosition(windowCentre());
         addChild(background, -2, kBackgroundTag);
+        m_underBottom.push_back(background.get());
     }
     if (RefPtr<engine::SkeletonAnimation> cloud = makeSkeleton(kCloudSkeleton)) {
         (void)cloud->setAnimation(0, kRunAnimation, true);
         cloud->update(0.f);
         cloud->setOpacity(0);
         addChild(cloud, -1, kCloudTag);
+        m_underBottom.push_back(cloud.get());
     }
     if (m_onGameScene) {
         m_darkCloud = DarkCloud::create();
         if (m_darkCloud) {
             addChild(m_darkCloud, -1);
+            m_underBottom.push_back(m_darkCloud.get());
         }
     }
     if (RefPtr<engine::SkeletonAnimation> fever = makeSkeleton(kFeverBackgroundSkeleton)) {
         fever->setVisible(false);
         addChild(fever, -2, kFeverBackgroundTag);
+        m_underBottom.push_back(fever.get());
     }
     if (RefPtr<engine::SkeletonAnimation> fire = makeSkeleton(kFeverFireSkeleton)) {
         fire->setVisible(false);
         addChild(fire, -1, kFeverFireTag);
+        m_underBottom.push_back(fire.get());
     }
     if (RefPtr<engine::Sprite> bottom = engine::Sprite::create(kBottomFile)) {
         bottom->setAnchorPoint(Vec2(0.5f, 0.f));
         bottom->setPosition(window.width / 2.f, 0.f);
         addChild(bottom, -1);
+        m_bottom = bottom.get();
+    } else {
+        m_underBottom.clear(); // nothing hides them
     }
 }
 

@@ -18,6 +18,8 @@
 #include "rules/GameManager.h"
 #include "rules/TUKType.h"
 
+#include <functional>
+
 class DarkCloud;
 class GameManager;
 class Man;
@@ -74,6 +76,7 @@ public:
 
     bool init() override;
     void onEnterTransitionDidFinish() override;
+    void onExitTransitionDidStart() override;
     void onExit() override;
 
     void initBg();
@@ -125,6 +128,22 @@ public:
     void onGameModeChanged(GameMode mode) override;
     void onLastFeverBlockHit() override;
 
+    // Something drawn over the view hides part of it with opaque pixels (a popup's panel at
+    // rest): `cover` answers, at every draw while the view is shown alone, the hidden rectangle
+    // in world space, or an empty one when nothing is hidden then. The view's children are drawn
+    // only around it. One cover at a time; clearCover(owner) removes only the owner's own.
+    using CoverQuery = std::function<engine::Rect()>;
+    void setCover(const void* owner, CoverQuery cover);
+    void clearCover(const void* owner);
+
+    void visit(engine::DrawList& list, const engine::VisitState& parent) override;
+
+protected:
+    // The layers under the bottom picture are drawn only above its top edge while the view is
+    // shown alone: the bottom is opaque and hides the rest, except in a cross-fade, which makes
+    // it translucent. A cover cuts every child the same way.
+    void visitChild(engine::Node& child, engine::DrawList& list, const engine::VisitState& state) override;
+
 private:
     void setLabelText(int tag, const std::string& text);
     // One automatic hit of the boost: the sign that beats the lowest block, no score, no refill.
@@ -140,4 +159,11 @@ private:
     engine::RefPtr<Man> m_man;
     engine::RefPtr<TimeBar> m_timeBar;
     engine::RefPtr<DarkCloud> m_darkCloud;
+    // Opaque over the whole width; the children added before it draw under it.
+    engine::Sprite* m_bottom = nullptr;
+    std::vector<engine::Node*> m_underBottom;
+    bool m_shownAlone = false;
+    const void* m_coverOwner = nullptr;
+    CoverQuery m_cover;
+    engine::Rect m_frameCover; // this frame's, in world space; empty: none
 };

@@ -8,6 +8,8 @@
 
 #include "app/PopupManager.h"
 #include "engine/backends/sdl/SdlScreenshot.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Texture.h"
 #include "player/RankingManager.h"
 #include "popups/ContinuePopup.h"
 #include "popups/GameOverPopup.h"
@@ -70,6 +72,53 @@ TEST_F(EndOfRunScreenshots, EveryPopupOfTheEndOfARun) {
     show(NewRecordPopup::create(RankingManager::getNewRanking(430), 430), 4.f, "popup_new_record");
     show(RankingPopup::create(), 0.6f, "popup_ranking");
     EXPECT_EQ(PopupManager::getPopupCount(), 0);
+}
+
+// A popup's big panel at rest hides the play field under it: the field draws its children only
+// around the panel (the background in bands), and the picture is the same as with the whole
+// field drawn. While the panel slides in, and once the popup is gone, the field is whole.
+TEST_F(EndOfRunScreenshots, ThePlayFieldIsNotDrawnUnderAPanelAtRest) {
+    startRun();
+    RankingManager::init();
+    auto backgroundCommands = [] {
+        engine::Director* director = engine::Director::getInstance();
+        director->render();
+        int commands = 0;
+        for (const engine::DrawCommand& cmd : director->getDrawList().commands()) {
+            commands += cmd.texture && cmd.texture->getName() == GameView::kBackgroundFile ? 1 : 0;
+        }
+        return commands;
+    };
+    auto pixels = [] {
+        engine::Director* director = engine::Director::getInstance();
+        director->render();
+        engine::SdlScreenshot shot(360, 640);
+        EXPECT_TRUE(shot.render(director->getDrawList(), director->getDesignSize()));
+        return shot.getPixels();
+    };
+    EXPECT_EQ(backgroundCommands(), 1);
+    engine::RefPtr<GameOverPopup> popup = GameOverPopup::create(820);
+    ASSERT_TRUE(popup);
+    run()->addChild(popup, 1010);
+    stepFrames(2);
+    ASSERT_TRUE(popup->isRunningEnterAction());
+    EXPECT_EQ(backgroundCommands(), 1) << "sliding in: drawn whole";
+    stepFrames(framesFor(1.5f));
+    ASSERT_FALSE(popup->isRunningEnterAction());
+    EXPECT_GT(backgroundCommands(), 1) << "at rest: in bands around the panel";
+    const std::vector<std::uint8_t> cut = pixels();
+    // The same moment with the whole field under the panel.
+    view()->clearCover(popup.get());
+    EXPECT_EQ(backgroundCommands(), 1);
+    EXPECT_TRUE(cut == pixels()) << "the field shows where the panel should hide it";
+
+    popup->removeFromParent();
+    run()->addChild(popup, 1010);
+    stepFrames(framesFor(1.5f));
+    EXPECT_GT(backgroundCommands(), 1) << "shown again";
+    popup->removeFromParent();
+    stepFrames(1);
+    EXPECT_EQ(backgroundCommands(), 1) << "the popup gone: drawn whole";
 }
 
 } // namespace

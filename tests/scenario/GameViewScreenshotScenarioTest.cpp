@@ -7,6 +7,10 @@
 
 #include "ScreenshotSupport.h"
 #include "engine/nodes/Label.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Texture.h"
+
+#include <optional>
 
 using namespace scenario;
 
@@ -65,6 +69,43 @@ TEST_F(RunScreenshots, NormalPlayADrawFeverModeAndTheBoost) {
     EXPECT_GT(changedShare(normal, draw), 0.002);
     EXPECT_GT(changedShare(normal, fever), 0.2);
     EXPECT_GT(changedShare(normal, boost), 0.05);
+}
+
+// In fever mode three full-screen layers lie under the opaque bottom strip. While the view is
+// shown alone they are drawn only above the strip (the pixels under it are never filled), and
+// the picture is the same as with the whole layers; in a transition, where a cross-fade makes
+// the strip translucent, they are drawn whole.
+TEST_F(RunScreenshots, LayersUnderTheBottomStripAreCutWithoutChangingThePicture) {
+    startRun();
+    for (int i = 0; i < 200 && game()->getGameMode() == NORMAL; ++i) {
+        pressToWin();
+        stepFrames(2);
+    }
+    ASSERT_EQ(game()->getGameMode(), FEVER);
+    stepFrames(framesFor(0.4f));
+    auto backgroundClip = [] {
+        engine::Director::getInstance()->render();
+        const engine::DrawList& list = engine::Director::getInstance()->getDrawList();
+        std::optional<engine::Rect> clip;
+        for (const engine::DrawCommand& cmd : list.commands()) {
+            if (cmd.texture && cmd.texture->getName() == GameView::kBackgroundFile && cmd.clipped) {
+                clip = cmd.clip;
+            }
+        }
+        return clip;
+    };
+    const std::optional<engine::Rect> cut = backgroundClip();
+    ASSERT_TRUE(cut.has_value());
+    EXPECT_FLOAT_EQ(cut->getMinY(), 299.f); // the strip is 300 points high; one point of overlap
+    EXPECT_GE(cut->getMaxY(), 1280.f);
+    const auto alone = shoot("fever_cut");
+
+    view()->onExitTransitionDidStart();
+    EXPECT_FALSE(backgroundClip().has_value());
+    const auto whole = shoot("fever_whole");
+    EXPECT_TRUE(alone == whole) << "share of clearly changed pixels: " << changedShare(alone, whole);
+    view()->onEnterTransitionDidFinish();
+    EXPECT_TRUE(backgroundClip().has_value());
 }
 
 // The score and level labels with every digit, as the player reads them. The zero must keep an

@@ -9,6 +9,11 @@
 #include <mutex>
 #include <thread>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -28,6 +33,18 @@ int g_workersRunning = 0;
 std::vector<FinishedLoad> g_finished; // under g_workerMutex
 std::atomic<bool> g_backgroundDecoding{true};
 
+// A decode worker yields to the main thread: on a machine with few free cores a worker at the
+// same priority takes its share of every frame (a dozen of them starve it), while a frame that
+// needs a picture decodes it itself anyway. Nice 10 still gets a tenth of a core that the frame
+// loop keeps busy, so a wait for the workers (the end of the splash) ends.
+constexpr int kWorkerNiceness = 10;
+
+void yieldToMainThread() {
+#if defined(__linux__)
+    (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNiceness);
+#endif
+}
+
 // Counts a decode worker from its start on the main thread to the end of its body.
 void workerStarted() {
     std::lock_guard<std::mutex> lock(g_workerMutex);
@@ -43,9 +60,10 @@ void workerFinished(FinishedLoad load) {
         --g_workersRunning;
         g_workersDone.notify_all();
     }
+    // What is finished by then: a frame does not wait for the workers still decoding.
     Director::postToMainThread([] {
         if (TextureCache* cache = TextureCache::getInstanceIfExists()) {
-            cache->deliverBackgroundLoads();
+            cache->deliverFinishedLoads();
         }
     });
 }
@@ -65,10 +83,10 @@ void TextureCache::waitForWorkers() {
 
 void TextureCache::deliverBackgroundLoads() {
     waitForWorkers();
-    deliverFinished();
+    deliverFinishedLoads();
 }
 
-void TextureCache::deliverFinished() {
+void TextureCache::deliverFinishedLoads() {
     std::vector<FinishedLoad> finished;
     {
         std::lock_guard<std::mutex> lock(g_workerMutex);
@@ -140,6 +158,7 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Tex
         FinishedLoad load{path, RefPtr<Texture>(cached), {}, {}, std::move(done)};
         workerStarted();
         std::thread([load = std::move(load), bytes = cached->getEncodedBytes()]() mutable {
+            yieldToMainThread();
             int w = 0, h = 0;
             if (!Texture::decodePng(bytes, load.path, w, h, load.pixels)) {
                 load.pixels.clear();
@@ -163,6 +182,7 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Tex
     FinishedLoad load{path, {}, {}, {}, std::move(done)};
     workerStarted();
     std::thread([load = std::move(load), bytes = std::move(bytes)]() mutable {
+        yieldToMainThread();
         if (!bytes.empty()) {
             load.decoded = Texture::createFromEncoded(bytes, load.path);
         }

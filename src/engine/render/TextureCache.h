@@ -1,8 +1,9 @@
 #pragma once
 // Loads image files into textures once and hands out the same texture afterwards. Background
 // loads decode on a worker thread and deliver the texture on the main thread in a later frame
-// (or at once in deliverBackgroundLoads). The cache owns its textures until they are removed or
-// the cache is cleared.
+// (or at once in deliverBackgroundLoads); the workers run below the main thread's priority, so
+// on a busy machine they take the time the frames leave. The cache owns its textures until they
+// are removed or the cache is cleared.
 
 #include "engine/base/Singleton.h"
 #include "engine/render/Texture.h"
@@ -29,6 +30,9 @@ public:
     // not delivered yet (its `done` runs here, in the caller's call), so whatever comes next finds
     // the pictures in the cache. Normally they are all done and this returns at once.
     void deliverBackgroundLoads();
+    // Main thread: delivers the results the workers have left so far, without waiting for the
+    // others (a frame picks them up this way as they finish).
+    void deliverFinishedLoads();
     // Process-wide, on by default. Off, a background load only reads the file, as addImage
     // does (the pixels decode when first read), and delivers in the next frame: for runs that
     // draw nothing (headless), where decoding ahead is work thrown away.
@@ -50,8 +54,6 @@ private:
     ~TextureCache();
     // Blocks until every worker started by addImageAsync has left its result.
     static void waitForWorkers();
-    // Delivers the results workers have left so far, in the order they finished.
-    void deliverFinished();
     std::unordered_map<std::string, RefPtr<Texture>> m_textures;
 };
 

@@ -392,7 +392,7 @@ void Node::visit(DrawList& list, const VisitState& parent) {
         }
         Node* child = stack[i].get(); // kept alive by the snapshot (the stack only grows above it)
         if (child->m_parent == this) {
-            child->visit(list, forChildren);
+            visitChild(*child, list, forChildren);
         }
     }
     if (firstNonNegative == end) {

@@ -175,6 +175,8 @@ public:
     virtual void walkInDrawOrder(const std::function<void(Node*)>& fn);
 
 protected:
+    // Visits one child for visit(); a subclass may wrap it (a clip around some children).
+    virtual void visitChild(Node& child, DrawList& list, const VisitState& state) { child.visit(list, state); }
     void sortChildrenIfNeeded() const;
     // The state this node hands to its children.
     VisitState childState(const DrawState& mine) const;
