@@ -1,6 +1,7 @@
 #include "rules/RunRecords.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/Settings.h"
 #include "player/CharacterListener.h"
 #include "player/CharacterManager.h"
 #include "player/RankingManager.h"
@@ -59,6 +60,9 @@ void RunRecords::recordRunStart(RunRecordServices& services) {
 GameManager::RunEndRecord RunRecords::recordRunEnd(const GameManager& run, RunRecordServices& services,
                                                    const std::string& leaderboardId) {
     GameManager::RunEndRecord record;
+    // The records below each store and flush (character statistics, ranking, best score): one
+    // durable write serves them all, made before the run's end is shown.
+    engine::Settings::Batch settingsWrite;
     engine::RefPtr<CharacterListener> listener = CharacterListener::create();
     listener->onCharacterUnlocked = [&record](std::vector<Character> characters) {
         for (Character& character : characters) {
@@ -86,7 +90,8 @@ GameManager::RunEndRecord RunRecords::recordRunEnd(const GameManager& run, RunRe
     characters->submit(listener.get(), PackageDB::GAME_PLAY, 1, "");
     characters->submit(listener.get(), PackageDB::GAME_OVER, 1, "");
     characters->submit(listener.get(), PackageDB::FEVER, feverModes, "");
-    if (!characters->commitAll()) {
+    const bool recordsStored = characters->commitAll();
+    if (!settingsWrite.commit() || !recordsStored) {
         engine::Log::warning("run records: a character record could not be stored");
     }
     return record;

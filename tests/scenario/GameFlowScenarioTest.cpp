@@ -122,6 +122,26 @@ TEST_F(GameFlow, TheLaunchWritesItsSettingsOnceAndBeforeTheFirstFrame) {
     EXPECT_EQ(renames(), 1);
 }
 
+// A run's end stores its records (character statistics, ranking, best score, play counts) in
+// one write, and they are on disk once the end is broadcast.
+TEST_F(GameFlow, TheEndOfARunWritesItsRecordsOnce) {
+    launch();
+    startRunFromTitle();
+    press(winningButton());
+    struct Counter : engine::FaultyFileSystem { // counts, fails nothing
+        Counter() { engine::FileSystem::install(this); }
+        ~Counter() override { engine::FileSystem::install(nullptr); }
+    } counter;
+    press(losingButton());
+    stepFrames(framesFor(GameScene::kGameOverDelay) + 1);
+    ASSERT_TRUE(game()->isGameOver());
+    const auto& calls = counter.getCalls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("rename")), 1);
+    std::ifstream in(engine::Settings::getInstance()->getFilePath(), std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(written.find("\"BEST_SCORE\": 1,"), std::string::npos) << written.substr(0, 400);
+}
+
 TEST_F(GameFlow, StartARunLoseItAndStartTheNextFromTheGameOverScreen) {
     launch();
     startRunFromTitle();
