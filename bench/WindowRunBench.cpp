@@ -48,10 +48,7 @@
 #include "engine/platform/Random.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
-#include "framework/ZFNodeUtils.h"
 #include "host/AssetKey.h"
-#include "host/ConsentDialog.h"
-#include "host/ConsentService.h"
 #include "host/DesktopHost.h"
 #include "rules/GameManager.h"
 
@@ -472,15 +469,7 @@ int main(int argc, char** argv) {
     bot.drawRate = options.drawRate;
     launch.bot = bot;
     launch.botRunSeed = options.seed;
-    launch.answerPlatformDialog = [] {
-        host::ConsentService* consent = host::DesktopHost::getConsentService();
-        host::ConsentDialog* dialog = consent ? consent->getDialog() : nullptr;
-        if (!dialog || !dialog->getOkButton()) {
-            return false;
-        }
-        zanfir::ZFNodeUtils::queuePressLikeAFinger(dialog->getOkButton());
-        return true;
-    };
+    launch.answerPlatformDialog = &host::DesktopHost::pressConsentOk;
 
     std::vector<Frame> frames;
     frames.reserve(static_cast<std::size_t>(options.seconds) * 400);
