@@ -14,6 +14,7 @@
 
 #include "engine/core/Director.h"
 #include "rules/DarkCloud.h"
+#include "rules/GameConfiguration.h"
 #include "rules/GameManager.h"
 #include "screen/GameView.h"
 
@@ -36,6 +37,20 @@ std::string describeFrame() {
            std::to_string(static_cast<int>(cloud->getBottom())) + ")";
 }
 
+// Taps per run of a tap benchmark. The configuration caps the score ("max_score", 99999 as
+// shipped), and a tap at the cap changes no label: a run left to the library's own count on a
+// quiet machine got there, and its taps stopped scoring.
+constexpr int kTapsPerRun = 20000;
+
+// False (the benchmark fails) when a run of taps would reach the score's cap.
+bool roomForTaps(benchmark::State& state) {
+    if (Run::game()->getConfig()->getMaxScore() - Run::game()->getScore() > kTapsPerRun) {
+        return true;
+    }
+    state.SkipWithError("a run of taps would reach the configuration's score cap");
+    return false;
+}
+
 void BM_GameViewFeverFrame(benchmark::State& state) {
     Run run;
     if (!run.enterLowCloudFever()) {
@@ -56,6 +71,9 @@ void BM_GameViewFeverTapFrame(benchmark::State& state) {
     Run run;
     if (!run.enterLowCloudFever()) {
         state.SkipWithError("no fever run");
+        return;
+    }
+    if (!roomForTaps(state)) {
         return;
     }
     Director* director = Director::getInstance();
@@ -133,6 +151,9 @@ void BM_AllocationsPerWinningTap(benchmark::State& state) {
         state.SkipWithError("no steady run");
         return;
     }
+    if (!roomForTaps(state)) {
+        return;
+    }
     std::size_t taps = 0;
     bench::AllocationCount total;
     std::string missed;
@@ -185,7 +206,7 @@ void BM_AllocationsPerIdleFrame(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_GameViewFeverFrame);
-BENCHMARK(BM_GameViewFeverTapFrame)->UseManualTime();
+BENCHMARK(BM_GameViewFeverTapFrame)->UseManualTime()->Iterations(kTapsPerRun);
 BENCHMARK(BM_HandBuiltFeverFrame);
-BENCHMARK(BM_AllocationsPerWinningTap);
+BENCHMARK(BM_AllocationsPerWinningTap)->Iterations(kTapsPerRun);
 BENCHMARK(BM_AllocationsPerIdleFrame);

@@ -104,7 +104,8 @@ bool Run::tapToScore(std::string& why) {
     why = "a winning tap did not score: score " + std::to_string(before) + " -> " +
           std::to_string(game()->getScore()) + ", mode " + (game()->getGameMode() == FEVER ? "fever" : "normal") +
           ", lowest block " + (block ? std::to_string(static_cast<int>(block->getType())) : "none") +
-          (game()->isGamePaused() ? ", paused" : "") + (game()->isPreGameOver() ? ", lost" : "");
+          (game()->isGamePaused() ? ", paused" : "") + (game()->isPreGameOver() ? ", lost" : "") +
+          (before >= game()->getConfig()->getMaxScore() ? ", the score is at the configuration's cap" : "");
     if (button) {
         why += ", button " + std::to_string(static_cast<int>(button->getType())) +
                (button->isVisibleInTree() ? " shown" : " hidden") + (button->isEnabled() ? "" : " disabled") +
