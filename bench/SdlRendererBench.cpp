@@ -9,7 +9,10 @@
 // machine is shared and llvmpipe's rasterising threads share the pinned core, so wall time
 // would count whoever else ran meanwhile. The clear is sent and the wait for the (software) GPU
 // is done with the clock stopped, so the rasterising is not in either way's figure; the
-// driver's own work on the calling thread (state, vertex set-up) is, in both. Each iteration
+// driver's own work on the calling thread (state, vertex set-up) is, in both. Pinned to one
+// core, llvmpipe rasterises on this very thread during the wait, so every frame starts with
+// caches the rasteriser has just gone through: a tap's code path (run once per tap) costs
+// several times what it costs headless (GameViewBench). Each iteration
 // draws both ways, one after the other, in alternating order, so they see the same machine;
 // each repetition reports its ratio (game / direct), and the end prints the ratios' median and
 // the best. The goal is <= 1.25.
