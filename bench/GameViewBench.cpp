@@ -12,15 +12,16 @@
 #include "AllocationCounter.h"
 #include "BenchRun.h"
 
-#include "app/dev/Bot.h"
 #include "engine/core/Director.h"
 #include "rules/DarkCloud.h"
+#include "rules/GameConfiguration.h"
 #include "rules/GameManager.h"
 #include "screen/GameView.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,20 @@ std::string describeFrame() {
     return std::to_string(Director::getInstance()->getDrawList().triangleCount()) + " triangles, cloud at " +
            std::to_string(static_cast<int>(cloud->getCloud()->getPositionY())) + " (lowest " +
            std::to_string(static_cast<int>(cloud->getBottom())) + ")";
+}
+
+// Taps per run of a tap benchmark. The configuration caps the score ("max_score", 99999 as
+// shipped), and a tap at the cap changes no label: a run left to the library's own count on a
+// quiet machine got there, and its taps stopped scoring.
+constexpr int kTapsPerRun = 20000;
+
+// False (the benchmark fails) when a run of taps would reach the score's cap.
+bool roomForTaps(benchmark::State& state) {
+    if (Run::game()->getConfig()->getMaxScore() - Run::game()->getScore() > kTapsPerRun) {
+        return true;
+    }
+    state.SkipWithError("a run of taps would reach the configuration's score cap");
+    return false;
 }
 
 void BM_GameViewFeverFrame(benchmark::State& state) {
@@ -58,21 +73,24 @@ void BM_GameViewFeverTapFrame(benchmark::State& state) {
         state.SkipWithError("no fever run");
         return;
     }
+    if (!roomForTaps(state)) {
+        return;
+    }
     Director* director = Director::getInstance();
-    const int scoreBefore = Run::game()->getScore();
+    std::string missed;
     for (auto _ : state) {
-        TUKButton* button = Run::winningButton();
         const auto start = std::chrono::steady_clock::now();
-        Bot::press(button);
+        const bool scored = Run::tapToScore(missed);
         director->stepFrame();
         benchmark::DoNotOptimize(director->getDrawList().vertices().data());
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        if (!scored) {
+            state.SkipWithError(missed.c_str());
+            break;
+        }
         Run::lowerTheCloud();
         Run::stepFrames(bench::kFramesPerTap - 1);
-    }
-    if (Run::game()->getScore() - scoreBefore != static_cast<int>(state.iterations())) {
-        state.SkipWithError("not every tap scored");
     }
     state.SetLabel(describeFrame());
 }
@@ -133,21 +151,28 @@ void BM_AllocationsPerWinningTap(benchmark::State& state) {
         state.SkipWithError("no steady run");
         return;
     }
+    if (!roomForTaps(state)) {
+        return;
+    }
     std::size_t taps = 0;
     bench::AllocationCount total;
+    std::string missed;
     for (auto _ : state) {
-        TUKButton* button = Run::winningButton();
         // The trace looks at the 20th tap, when buffers have reached their size.
         bench::startCountingAllocations(taps == 20);
-        Bot::press(button);
+        const bool scored = Run::tapToScore(missed);
         Run::stepFrames(kFramesCountedPerTap);
         const bench::AllocationCount counted = bench::stopCountingAllocations();
+        if (!scored) {
+            state.SkipWithError(missed.c_str());
+            break;
+        }
         total.blocks += counted.blocks;
         total.newCalls += counted.newCalls;
         ++taps;
     }
-    if (Run::game()->isPreGameOver()) {
-        state.SkipWithError("the run was lost");
+    if (taps == 0) {
+        return;
     }
     state.counters["allocs_per_tap"] = static_cast<double>(total.blocks) / static_cast<double>(taps);
     state.counters["of_which_new"] = static_cast<double>(total.newCalls) / static_cast<double>(taps);
@@ -159,8 +184,11 @@ void BM_AllocationsPerIdleFrame(benchmark::State& state) {
         state.SkipWithError("no steady run");
         return;
     }
-    Run::stepFrames(60); // the last tap's effects are over
+    // The last tap's effects are over, the fever gauge's reset after its idle time included
+    // (a player who stops tapping sees it once, not every frame).
     Director* director = Director::getInstance();
+    const float settle = Run::game()->getLevelInfo().gageDuration + 1.f;
+    Run::stepFrames(static_cast<int>(std::ceil(settle / director->getAnimationInterval())));
     std::size_t frames = 0;
     bench::AllocationCount total;
     for (auto _ : state) {
@@ -178,7 +206,7 @@ void BM_AllocationsPerIdleFrame(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_GameViewFeverFrame);
-BENCHMARK(BM_GameViewFeverTapFrame)->UseManualTime();
+BENCHMARK(BM_GameViewFeverTapFrame)->UseManualTime()->Iterations(kTapsPerRun);
 BENCHMARK(BM_HandBuiltFeverFrame);
-BENCHMARK(BM_AllocationsPerWinningTap);
+BENCHMARK(BM_AllocationsPerWinningTap)->Iterations(kTapsPerRun);
 BENCHMARK(BM_AllocationsPerIdleFrame);

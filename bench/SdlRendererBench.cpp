@@ -3,15 +3,26 @@
 // vsync off). One way is the game's: (a winning tap,) the update, the draw list and
 // SdlDrawListRenderer's submission; the other hands the triangles of the same frame straight to
 // SDL_RenderGeometry (vertices converted, pictures uploaded, clips and blend modes worked out
-// beforehand). Both are timed up to SDL_RenderFlush, when SDL has handed its batch to the driver;
-// the clear and the wait for the (software) GPU run with the clock stopped, so the figure is the
-// CPU's and not llvmpipe's. Prints each pair's ratio at the end; the goal is <= 1.25.
+// beforehand). Both are timed up to SDL_RenderFlush, when SDL has handed its batch to the driver.
+//
+// The figure is the main thread's CPU time (CLOCK_THREAD_CPUTIME_ID), not the wall clock: the
+// machine is shared and llvmpipe's rasterising threads share the pinned core, so wall time
+// would count whoever else ran meanwhile. The clear is sent and the wait for the (software) GPU
+// is done with the clock stopped, so the rasterising is not in either way's figure; the
+// driver's own work on the calling thread (state, vertex set-up) is, in both. Pinned to one
+// core, llvmpipe rasterises on this very thread during the wait, so every frame starts with
+// caches the rasteriser has just gone through: a tap's code path (run once per tap) costs
+// several times what it costs headless (GameViewBench). Each iteration
+// draws both ways, one after the other, in alternating order, so they see the same machine;
+// each repetition reports its ratio (game / direct), and the end prints the ratios' median and
+// the best. The goal is <= 1.25.
 //
 // Needs a display; under Xvfb:
 //   Xvfb :98 -screen 0 1280x1024x24 &
 //   DISPLAY=:98 SDL_VIDEODRIVER=x11 taskset -c 3 build/release/bench/SdlRendererBench
-//       --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
-// Exits non-zero, saying why, when it cannot run (no display, no opengl driver, no run).
+//       --benchmark_repetitions=9
+// Exits non-zero, saying why, when it cannot run (no display, no opengl driver, no run, a tap
+// that did not score).
 #include "BenchRun.h"
 #include "LoudReporter.h"
 
@@ -19,7 +30,6 @@
 #include "engine/core/Director.h"
 #include "engine/render/DrawList.h"
 #include "rules/GameManager.h"
-#include "app/dev/Bot.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -29,6 +39,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,10 +56,12 @@ constexpr int kWindowHeight = 960;
 constexpr int kIdleFrames = 400;
 constexpr int kTapFrames = 200;
 
-// Each measure is run both ways; the names are "<measure>/<way>".
-const char* const kMeasures[] = {"BM_FeverIdleFrame", "BM_FeverTapFrame"};
-const char* const kRendererWay = "SdlDrawListRenderer";
-const char* const kDirectWay = "DirectRenderGeometry";
+// The calling thread's CPU time in seconds.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // One command of a frame, ready for SDL: its own vertices in output pixels and indices into them.
 struct DirectCommand {
@@ -121,13 +134,11 @@ public:
             return false;
         }
         // Both frames are captured after the renderer has drawn them once, as the game would.
-        if (!drawFrame(false)) {
-            error = "SdlDrawListRenderer drew nothing";
+        if (!drawFrame(false, error)) {
             return false;
         }
         m_idle = capture(error);
-        if (!drawFrame(true)) {
-            error = "SdlDrawListRenderer drew nothing";
+        if (!drawFrame(true, error)) {
             return false;
         }
         m_tap = capture(error);
@@ -139,31 +150,34 @@ public:
     const DirectFrame& idleFrame() const { return m_idle; }
     const DirectFrame& tapFrame() const { return m_tap; }
     std::uint64_t uploadCount() const { return m_drawer->getUploadCount(); }
-    int score() const { return Run::game()->getScore(); }
 
     // The game's way: (a winning tap,) one update and draw list, SdlDrawListRenderer. Cleared
-    // before and waited for after, outside the returned seconds. False when nothing was drawn.
-    bool drawFrame(bool tap, double* seconds = nullptr) {
+    // before and waited for after, outside the returned CPU seconds. False with the reason in
+    // `error` when nothing was drawn or the tap did not score.
+    bool drawFrame(bool tap, std::string& error, double* seconds = nullptr) {
         clear();
-        const auto start = std::chrono::steady_clock::now();
-        if (tap) {
-            Bot::press(Run::winningButton());
+        const double start = threadSeconds();
+        if (tap && !Run::tapToScore(error)) {
+            return false;
         }
         Director* director = Director::getInstance();
         director->stepFrame();
         const bool drawn = m_drawer->render(director->getDrawList(), director->getDesignSize());
         SDL_RenderFlush(m_renderer);
-        const auto end = std::chrono::steady_clock::now();
+        const double end = threadSeconds();
         finish();
         if (seconds) {
-            *seconds = std::chrono::duration<double>(end - start).count();
+            *seconds = end - start;
+        }
+        if (!drawn) {
+            error = "SdlDrawListRenderer drew nothing";
         }
         return drawn;
     }
 
     double drawDirect(const DirectFrame& frame) {
         clear();
-        const auto start = std::chrono::steady_clock::now();
+        const double start = threadSeconds();
         bool clipSet = false;
         for (const DirectCommand& cmd : frame) {
             if (cmd.clipped) {
@@ -186,15 +200,17 @@ public:
             SDL_RenderSetClipRect(m_renderer, nullptr);
         }
         SDL_RenderFlush(m_renderer);
-        const auto end = std::chrono::steady_clock::now();
+        const double end = threadSeconds();
         finish();
-        return std::chrono::duration<double>(end - start).count();
+        return end - start;
     }
 
 private:
+    // Sent to the driver before the clock starts: the frame's own commands are what is timed.
     void clear() {
         SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
         SDL_RenderClear(m_renderer);
+        SDL_RenderFlush(m_renderer);
     }
 
     // Reading a pixel back waits until the GPU has drawn everything queued before it.
@@ -290,76 +306,87 @@ private:
 
 Stage* g_stage = nullptr;
 
-// The game's way. A tap frame is followed by the frames until the next tap, untimed.
-template <bool kTap> void BM_GameFrame(benchmark::State& state) {
+// Both ways, one after the other in alternating order; the game's CPU time is the benchmark's
+// time, the direct way's and the ratio of the sums are counters. A tap frame is followed by the
+// game's frames until the next tap, untimed.
+template <bool kTap> void BM_FeverFrame(benchmark::State& state) {
+    const DirectFrame& frame = kTap ? g_stage->tapFrame() : g_stage->idleFrame();
     const std::uint64_t uploadsBefore = g_stage->uploadCount();
-    const int scoreBefore = g_stage->score();
+    double game = 0.0;
+    double direct = 0.0;
+    bool gameFirst = true;
+    std::string error;
     for (auto _ : state) {
         double seconds = 0.0;
-        if (!g_stage->drawFrame(kTap, &seconds)) {
-            state.SkipWithError("SdlDrawListRenderer drew nothing");
+        if (!gameFirst) {
+            direct += g_stage->drawDirect(frame);
+        }
+        if (!g_stage->drawFrame(kTap, error, &seconds)) {
+            state.SkipWithError(error.c_str());
             break;
         }
+        game += seconds;
+        if (gameFirst) {
+            direct += g_stage->drawDirect(frame);
+        }
+        gameFirst = !gameFirst;
         state.SetIterationTime(seconds);
         if (kTap) {
             Run::lowerTheCloud();
         }
         for (int i = 1; kTap && i < bench::kFramesPerTap; ++i) {
-            (void)g_stage->drawFrame(false);
+            if (!g_stage->drawFrame(false, error)) {
+                state.SkipWithError(error.c_str());
+                break;
+            }
+        }
+        if (!error.empty()) {
+            break;
         }
     }
-    if (kTap && g_stage->score() - scoreBefore != static_cast<int>(state.iterations())) {
-        state.SkipWithError("not every tap scored");
-    }
+    const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["direct_us"] = direct / n * 1e6;
+    state.counters["ratio"] = direct > 0.0 ? game / direct : 0.0;
     state.counters["uploads_per_frame"] =
-        static_cast<double>(g_stage->uploadCount() - uploadsBefore) /
-        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()) *
-                            (kTap ? bench::kFramesPerTap : 1));
-}
-
-template <bool kTap> void BM_DirectFrame(benchmark::State& state) {
-    const DirectFrame& frame = kTap ? g_stage->tapFrame() : g_stage->idleFrame();
-    for (auto _ : state) {
-        state.SetIterationTime(g_stage->drawDirect(frame));
-    }
+        static_cast<double>(g_stage->uploadCount() - uploadsBefore) / (n * (kTap ? bench::kFramesPerTap : 1));
     state.counters["commands"] = static_cast<double>(frame.size());
 }
 
-// Passes every result on and keeps the times per frame of each benchmark's runs (one per
-// repetition), to compare the two ways by their medians and their best runs.
+// Passes every result on and keeps each repetition's ratio, to print their median and best.
 class RatioReporter : public bench::LoudReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                const double n = static_cast<double>(run.iterations);
-                m_times[run.run_name.function_name].push_back(run.real_accumulated_time * 1e9 / n);
+            if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0) {
+                continue;
+            }
+            const auto ratio = run.counters.find("ratio");
+            const auto direct = run.counters.find("direct_us");
+            if (ratio != run.counters.end() && direct != run.counters.end()) {
+                Measure& m = m_measures[run.run_name.function_name];
+                m.ratios.push_back(ratio->second.value);
+                m.gameMicros.push_back(run.real_accumulated_time * 1e6 / static_cast<double>(run.iterations));
+                m.directMicros.push_back(direct->second.value);
             }
         }
         LoudReporter::ReportRuns(runs);
     }
 
     void printRatios() const {
-        for (const char* measure : kMeasures) {
-            const auto renderer = m_times.find(std::string(measure) + "/" + kRendererWay);
-            const auto direct = m_times.find(std::string(measure) + "/" + kDirectWay);
-            if (renderer == m_times.end() || direct == m_times.end()) {
-                continue;
-            }
-            const std::vector<double>& r = renderer->second;
-            const std::vector<double>& d = direct->second;
-            std::printf("\n%s over %zu run(s), game frame / direct SDL_RenderGeometry, CPU ns per frame:\n"
-                        "  median %.0f / %.0f = %.3f, best %.0f / %.0f = %.3f\n",
-                        measure, r.size(), median(r), median(d), median(r) / median(d), best(r), best(d),
-                        best(r) / best(d));
+        for (const auto& [name, m] : m_measures) {
+            std::printf("\n%s over %zu run(s), game frame / direct SDL_RenderGeometry, main-thread CPU per "
+                        "frame:\n  median %.1f / %.1f us = %.3f (median of the runs' ratios), best ratio %.3f\n",
+                        name.c_str(), m.ratios.size(), median(m.gameMicros), median(m.directMicros),
+                        median(m.ratios), *std::min_element(m.ratios.begin(), m.ratios.end()));
         }
     }
 
 private:
-    // The fastest run is the one least disturbed by the rest of the machine.
-    static double best(const std::vector<double>& values) {
-        return *std::min_element(values.begin(), values.end());
-    }
+    struct Measure {
+        std::vector<double> ratios;
+        std::vector<double> gameMicros;
+        std::vector<double> directMicros;
+    };
 
     static double median(std::vector<double> values) {
         std::sort(values.begin(), values.end());
@@ -367,7 +394,7 @@ private:
         return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
     }
 
-    std::map<std::string, std::vector<double>> m_times;
+    std::map<std::string, Measure> m_measures;
 };
 
 } // namespace
@@ -392,20 +419,16 @@ int main(int argc, char** argv) {
                 stage->rendererName().c_str(), kWindowWidth, kWindowHeight, stage->idleFrame().size(),
                 stage->tapFrame().size());
 
-    using Bench = void (*)(benchmark::State&);
-    const Bench ways[2][2] = {{BM_GameFrame<false>, BM_DirectFrame<false>},
-                              {BM_GameFrame<true>, BM_DirectFrame<true>}};
-    for (int m = 0; m < 2; ++m) {
-        for (int w = 0; w < 2; ++w) {
-            const std::string name = std::string(kMeasures[m]) + "/" + (w == 0 ? kRendererWay : kDirectWay);
-            // Each frame waits for llvmpipe outside the clock, which the library would not count:
-            // a fixed number of frames keeps a run to seconds.
-            benchmark::RegisterBenchmark(name.c_str(), ways[m][w])
-                ->UseManualTime()
-                ->Unit(benchmark::kMicrosecond)
-                ->Iterations(m == 0 ? kIdleFrames : kTapFrames);
-        }
-    }
+    // Each frame waits for llvmpipe outside the clock, which the library would not count: a
+    // fixed number of frames keeps a run to seconds.
+    benchmark::RegisterBenchmark("BM_FeverIdleFrame", BM_FeverFrame<false>)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond)
+        ->Iterations(kIdleFrames);
+    benchmark::RegisterBenchmark("BM_FeverTapFrame", BM_FeverFrame<true>)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond)
+        ->Iterations(kTapFrames);
     RatioReporter reporter;
     const int result = bench::runBenchmarks(argc, argv, reporter);
     reporter.printRatios();

@@ -7,7 +7,7 @@
 #include "engine/platform/Random.h"
 #include "engine/platform/Settings.h"
 #include "host/AssetKey.h"
-#include "host/Security.h"
+#include "host/DesktopHost.h"
 #include "rules/GameManager.h"
 #include "rules/TUKBlockLayer.h"
 #include "rules/TUKRule.h"
@@ -32,7 +32,9 @@ Run::Run(std::optional<Bot::Options> bot, std::uint64_t seed, bool keepEngineCac
     files->setSearchPaths({TUK_PROTECTED_ASSETS_DIR});
     files->setWritablePath(m_dir.string());
     engine::Random::getInstance()->seed(seed);
-    (void)host::registerSecurity();
+    // The desktop's stand-ins for the Java side, as the game has them: the ads facade's polls
+    // find their methods (no warning per poll), protected text decrypts.
+    m_hostStarted = host::DesktopHost::start();
     AppDelegate::Launch launch;
     launch.start = AppDelegate::Launch::Start::DevRun;
     launch.assetKey = host::assetKey();
@@ -43,6 +45,7 @@ Run::Run(std::optional<Bot::Options> bot, std::uint64_t seed, bool keepEngineCac
 }
 
 Run::~Run() {
+    host::DesktopHost::stop(); // joins the host's thread before the director goes
     Director::destroyInstance();
     m_app.reset();
     engine::Settings::destroyInstance();
@@ -52,6 +55,9 @@ Run::~Run() {
 }
 
 bool Run::launch() {
+    if (!m_hostStarted) {
+        return false;
+    }
     Director* director = Director::getInstance();
     if (director->getFrameSize().width <= 0.f) {
         director->setFrameSize(engine::Size(720.f, 1280.f));
@@ -83,6 +89,31 @@ TUKButton* Run::winningButton() {
         }
     }
     return nullptr;
+}
+
+bool Run::tapToScore(std::string& why) {
+    TUKButton* button = winningButton();
+    const int before = game()->getScore();
+    if (button) {
+        Bot::press(button);
+    }
+    if (game()->getScore() == before + 1) {
+        return true;
+    }
+    const TUKBlock* block = view()->getBlockLayer()->getFirstBlock();
+    why = "a winning tap did not score: score " + std::to_string(before) + " -> " +
+          std::to_string(game()->getScore()) + ", mode " + (game()->getGameMode() == FEVER ? "fever" : "normal") +
+          ", lowest block " + (block ? std::to_string(static_cast<int>(block->getType())) : "none") +
+          (game()->isGamePaused() ? ", paused" : "") + (game()->isPreGameOver() ? ", lost" : "") +
+          (before >= game()->getConfig()->getMaxScore() ? ", the score is at the configuration's cap" : "");
+    if (button) {
+        why += ", button " + std::to_string(static_cast<int>(button->getType())) +
+               (button->isVisibleInTree() ? " shown" : " hidden") + (button->isEnabled() ? "" : " disabled") +
+               (button->isTouchEnabled() ? "" : " untouchable");
+    } else {
+        why += ", no button beats it";
+    }
+    return false;
 }
 
 void Run::holdTheClock() {

@@ -1,6 +1,6 @@
 #pragma once
 // The program's developer run for benchmarks: launched on a 720 x 1280 frame with the shipped
-// (protected) configuration and the game's art, its data in a temporary folder removed at the
+// (protected) configuration, the game's art and the desktop host, its data in a temporary folder removed at the
 // end, and the states the benchmarks measure: a fever that lasts with the dark cloud low, and
 // steady play at the highest level without fever. Frames are stepped by the caller (headless)
 // or by the caller's window loop; nothing here draws.
@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 class GameManager;
 class GameView;
@@ -29,7 +30,8 @@ public:
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
 
-    // Launches the delegate and steps one frame; false when no game view came up.
+    // Launches the delegate and steps one frame; false when the desktop host did not start or
+    // no game view came up.
     [[nodiscard]] bool launch();
     AppDelegate& app() { return *m_app; }
 
@@ -45,12 +47,16 @@ public:
     static GameManager* game();
     // The button that beats the lowest block, on whichever set is shown.
     static TUKButton* winningButton();
+    // Presses the winning button as a finger does; true when the press scored. Otherwise false
+    // with what the play field looked like in `why` (the benchmarks fail with it).
+    [[nodiscard]] static bool tapToScore(std::string& why);
     // The clock never runs out: every level's drain is 0 from now on.
     static void holdTheClock();
     static void stepFrames(int n);
 
 private:
     std::filesystem::path m_dir;
+    bool m_hostStarted = false;
     std::unique_ptr<AppDelegate> m_app;
 };
 

@@ -71,6 +71,55 @@ TEST_F(EventDispatcherTest, TopMostNodeHearsFirstBetweenNegativeAndPositiveFixed
     EXPECT_EQ(order[5], "front:began");
 }
 
+// The dispatch order is read off the tree without walking it; it must be the draw order,
+// top-most first, for any shape: z below, at and above zero, ties by arrival, nesting, the scene
+// itself, a node reordered later, and a node added under one already registered.
+TEST_F(EventDispatcherTest, NodeListenersHearInReverseDrawOrderForAnyTreeShape) {
+    std::vector<RefPtr<Node>> nodes{scene};
+    const int zs[] = {0, -2, 3, 0, -1, 1, 0, -3, 2, 0, 0, -1, 4, 1, 0, -2};
+    for (std::size_t i = 0; i < std::size(zs); ++i) {
+        // Parents picked by a fixed pattern, so the tree is deep in places and wide in others.
+        Node* parent = nodes[(i * 7 + 3) % nodes.size()].get();
+        nodes.push_back(addNode(parent, zs[i]));
+    }
+    nodes[4]->setLocalZOrder(-4);
+    nodes[9]->setLocalZOrder(5);
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        names.push_back("n" + std::to_string(i));
+        onNode(nodes[i], touchListener(names.back()));
+        if (i % 5 == 0) {
+            onNode(nodes[i], touchListener(names.back() + "b")); // same node: registration order
+        }
+    }
+    Log expected;
+    scene->walkInDrawOrder([&](Node* n) {
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            if (nodes[i].get() == n) {
+                expected.push_back(names[i] + ":began");
+                if (i % 5 == 0) {
+                    expected.push_back(names[i] + "b:began");
+                }
+            }
+        }
+    });
+    // Top-most first; a node's own listeners keep their registration order.
+    Log reversed;
+    for (std::size_t i = expected.size(); i-- > 0;) {
+        const bool second = expected[i].find("b:") != std::string::npos;
+        if (second) {
+            reversed.push_back(expected[i - 1]);
+            reversed.push_back(expected[i]);
+            --i;
+        } else {
+            reversed.push_back(expected[i]);
+        }
+    }
+    dispatcher->touchBegan(1, {0.f, 0.f});
+    EXPECT_EQ(take(), reversed);
+    dispatcher->touchEnded(1, {0.f, 0.f});
+}
+
 TEST_F(EventDispatcherTest, ClaimersAloneGetTheRestOfTheTouchAndASwallowerHidesIt) {
     auto a = addNode();
     auto b = addNode();

@@ -109,7 +109,7 @@ void EventDispatcher::ordered(EventListener::Type type, std::vector<RefPtr<Event
             continue;
         }
         if (l->m_node) {
-            m_boundScratch.push_back({l->m_node, l.get(), m_boundScratch.size(), 0});
+            m_boundScratch.push_back({l->m_node, l.get(), m_boundScratch.size(), 0, 0, 0});
         } else {
             m_fixedScratch.push_back(l.get());
         }
@@ -123,22 +123,7 @@ void EventDispatcher::ordered(EventListener::Type type, std::vector<RefPtr<Event
         }
     }
     if (!m_boundScratch.empty()) {
-        // Draw order of the bound nodes: higher = drawn later = on top = hears first. Sorted by
-        // node, the entries of each drawn node are found by a binary search; nodes not drawn
-        // keep index 0 and come last.
-        std::sort(m_boundScratch.begin(), m_boundScratch.end(), [](const BoundEntry& a, const BoundEntry& b) {
-            return std::less<const Node*>()(a.node, b.node);
-        });
-        m_nextDrawIndex = 1;
-        if (m_scene && !overlayOnly) {
-            m_scene->walkInDrawOrder([this](Node* n) { noteDrawIndex(n); });
-        }
-        if (m_overlay) {
-            m_overlay->walkInDrawOrder([this](Node* n) { noteDrawIndex(n); });
-        }
-        std::sort(m_boundScratch.begin(), m_boundScratch.end(), [](const BoundEntry& a, const BoundEntry& b) {
-            return a.drawIndex != b.drawIndex ? a.drawIndex > b.drawIndex : a.position < b.position;
-        });
+        orderBound(overlayOnly);
     }
     auto firstPositive = std::find_if(m_fixedScratch.begin(), m_fixedScratch.end(),
                                       [](const EventListener* l) { return l->m_fixedPriority > 0; });
@@ -157,6 +142,87 @@ void EventDispatcher::noteDrawIndex(const Node* node) {
     for (; it != m_boundScratch.end() && it->node == node; ++it) {
         it->drawIndex = index;
     }
+}
+
+bool EventDispatcher::drawPath(const Node* node, std::vector<std::uint32_t>& path) const {
+    // Built from the node up, then turned round. The node itself draws after its children
+    // below zero: 2k for k such children; a child at index i of its parent's draw order is 2i + 1.
+    const std::size_t start = path.size();
+    const auto selfSlot = [](const Node* n) {
+        const auto& children = n->getChildren();
+        std::uint32_t below = 0;
+        while (below < children.size() && children[below]->getLocalZOrder() < 0) {
+            ++below;
+        }
+        return 2 * below;
+    };
+    path.push_back(selfSlot(node));
+    const Node* n = node;
+    for (; n->getParent(); n = n->getParent()) {
+        const auto& siblings = n->getParent()->getChildren();
+        std::uint32_t i = 0;
+        while (i < siblings.size() && siblings[i].get() != n) {
+            ++i;
+        }
+        path.push_back(2 * i + 1);
+    }
+    // The overlay draws above the scene; a node under neither is not drawn.
+    if (n == m_overlay) {
+        path.push_back(1);
+    } else if (n == m_scene) {
+        path.push_back(0);
+    } else {
+        path.resize(start);
+        return false;
+    }
+    std::reverse(path.begin() + static_cast<std::ptrdiff_t>(start), path.end());
+    return true;
+}
+
+void EventDispatcher::orderBound(bool overlayOnly) {
+    // A transition draws its two scenes its own way: the tree is walked as it draws.
+    if (m_scene && m_scene->drawsChildrenItsOwnWay()) {
+        // Sorted by node, the entries of each drawn node are found by a binary search; nodes not
+        // drawn keep index 0 and come last.
+        std::sort(m_boundScratch.begin(), m_boundScratch.end(), [](const BoundEntry& a, const BoundEntry& b) {
+            return std::less<const Node*>()(a.node, b.node);
+        });
+        m_nextDrawIndex = 1;
+        if (!overlayOnly) {
+            m_scene->walkInDrawOrder([this](Node* n) { noteDrawIndex(n); });
+        }
+        if (m_overlay) {
+            m_overlay->walkInDrawOrder([this](Node* n) { noteDrawIndex(n); });
+        }
+        std::sort(m_boundScratch.begin(), m_boundScratch.end(), [](const BoundEntry& a, const BoundEntry& b) {
+            return a.drawIndex != b.drawIndex ? a.drawIndex > b.drawIndex : a.position < b.position;
+        });
+        return;
+    }
+    // Otherwise each bound node's place in the draw order is its path from the root, compared
+    // slot by slot: far cheaper than walking the whole tree for a handful of listeners.
+    m_pathScratch.clear();
+    for (BoundEntry& e : m_boundScratch) {
+        e.pathStart = m_pathScratch.size();
+        const bool drawn = drawPath(e.node, m_pathScratch); // outside the overlay: filtered out already
+        e.pathEnd = drawn ? m_pathScratch.size() : e.pathStart;
+        e.drawIndex = drawn ? 1 : 0;
+    }
+    const std::uint32_t* paths = m_pathScratch.data();
+    std::sort(m_boundScratch.begin(), m_boundScratch.end(), [paths](const BoundEntry& a, const BoundEntry& b) {
+        if (a.drawIndex != b.drawIndex) {
+            return a.drawIndex > b.drawIndex; // drawn ones first
+        }
+        // Later in draw order first: on top, hears first.
+        const bool aLater = std::lexicographical_compare(paths + b.pathStart, paths + b.pathEnd,
+                                                         paths + a.pathStart, paths + a.pathEnd);
+        const bool bLater = std::lexicographical_compare(paths + a.pathStart, paths + a.pathEnd,
+                                                         paths + b.pathStart, paths + b.pathEnd);
+        if (aLater != bLater) {
+            return aLater;
+        }
+        return a.position < b.position;
+    });
 }
 
 bool EventDispatcher::isInOverlay(const Node* node) const {

@@ -70,6 +70,8 @@ private:
         EventListener* listener;
         std::size_t position; // among the bound listeners, in registration order
         std::size_t drawIndex;
+        std::size_t pathStart; // its draw path in m_pathScratch
+        std::size_t pathEnd;
     };
     // Fills `out` with the listeners of `type` in dispatch order: fixed < 0, node-bound top-most
     // first, fixed > 0.
@@ -78,6 +80,11 @@ private:
     // false to stop. The outermost dispatch reuses one snapshot buffer; nested ones use their own.
     template <class Fn> void forEachOrdered(EventListener::Type type, Fn&& fn);
     void noteDrawIndex(const Node* node);
+    // Sorts m_boundScratch top-most first (equal nodes in registration order).
+    void orderBound(bool overlayOnly);
+    // Appends the node's slots in draw order from its root (the scene 0 or the overlay 1) down;
+    // false (nothing appended) when the node is under neither.
+    bool drawPath(const Node* node, std::vector<std::uint32_t>& path) const;
     bool isInOverlay(const Node* node) const;
     std::vector<ActiveTouch>::iterator findTouch(int id);
     void recycleClaimers(std::vector<RefPtr<TouchListener>>& claimers);
@@ -95,6 +102,7 @@ private:
     // nothing. The order buffers are used only inside ordered(), which calls no listener.
     std::vector<EventListener*> m_fixedScratch;
     std::vector<BoundEntry> m_boundScratch;
+    std::vector<std::uint32_t> m_pathScratch;
     std::size_t m_nextDrawIndex = 0;
     std::vector<RefPtr<EventListener>> m_snapshot;
     int m_dispatchDepth = 0;

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 
 #include <map>
+#include <memory>
 #include <tuple>
 
 namespace engine {
@@ -33,8 +34,8 @@ const char* kindName(Kind kind) {
 }
 
 // Reads one type at text[pos], moving pos past it.
-bool readKind(const std::string& text, std::size_t& pos, bool allowVoid, Kind& kind) {
-    static const std::string kString = "Ljava/lang/String;";
+bool readKind(std::string_view text, std::size_t& pos, bool allowVoid, Kind& kind) {
+    constexpr std::string_view kString = "Ljava/lang/String;";
     if (pos >= text.size()) {
         return false;
     }
@@ -65,7 +66,7 @@ bool readKind(const std::string& text, std::size_t& pos, bool allowVoid, Kind& k
     }
 }
 
-bool parseSignature(const std::string& text, Signature& out) {
+bool parseSignature(std::string_view text, Signature& out) {
     out = Signature{};
     std::size_t pos = 0;
     if (text.empty() || text[pos++] != '(') {
@@ -101,20 +102,22 @@ JavaValue emptyValue(Kind kind) {
     return {};
 }
 
-JavaValue emptyValueFor(const std::string& signature) {
+JavaValue emptyValueFor(std::string_view signature) {
     Signature parsed;
     return parseSignature(signature, parsed) ? emptyValue(parsed.result) : JavaValue();
 }
 
 struct Entry {
     Signature signature;
-    JavaCalls::Method function;
+    std::shared_ptr<const JavaCalls::Method> function;
 };
 
 using Key = std::tuple<std::string, std::string, std::string>;
+// A call looks its method up by views of the caller's names, without copying them.
+using KeyView = std::tuple<std::string_view, std::string_view, std::string_view>;
 
-std::map<Key, Entry>& registry() {
-    static std::map<Key, Entry> methods;
+std::map<Key, Entry, std::less<>>& registry() {
+    static std::map<Key, Entry, std::less<>> methods;
     return methods;
 }
 
@@ -134,7 +137,7 @@ bool JavaCalls::registerStatic(const std::string& classPath, const std::string& 
         return false;
     }
     registry().insert_or_assign(Key{classPath, method, signature},
-                                Entry{std::move(parsed), std::move(function)});
+                                Entry{std::move(parsed), std::make_shared<const Method>(std::move(function))});
     return true;
 }
 
@@ -152,44 +155,54 @@ void JavaCalls::clear() {
     registry().clear();
 }
 
-JavaValue JavaCalls::callStatic(const std::string& classPath, const std::string& method,
-                                const std::string& signature, const JavaArgs& args) {
+JavaValue JavaCalls::callStatic(std::string_view classPath, std::string_view method, std::string_view signature,
+                                const JavaArgs& args) {
     return call(classPath, method, signature, Result::Any, args);
 }
 
-JavaValue JavaCalls::call(const std::string& classPath, const std::string& method,
-                          const std::string& signature, Result expected, const JavaArgs& args) {
-    const auto it = registry().find(Key{classPath, method, signature});
+namespace {
+// "class.method signature", for the log lines of calls that cannot be made.
+std::string callName(std::string_view classPath, std::string_view method, std::string_view signature) {
+    std::string name;
+    name.reserve(classPath.size() + method.size() + signature.size() + 2);
+    name.append(classPath).append(".").append(method).append(" ").append(signature);
+    return name;
+}
+} // namespace
+
+JavaValue JavaCalls::call(std::string_view classPath, std::string_view method, std::string_view signature,
+                          Result expected, const JavaArgs& args) {
+    const auto it = registry().find(KeyView{classPath, method, signature});
     if (it == registry().end()) {
-        Log::warning("Java bridge: no method %s.%s %s", classPath.c_str(), method.c_str(), signature.c_str());
+        Log::warning("Java bridge: no method %s", callName(classPath, method, signature).c_str());
         return emptyValueFor(signature);
     }
     const Signature& wanted = it->second.signature;
     const JavaValue empty = emptyValue(wanted.result);
     if (expected != Result::Any && static_cast<int>(expected) != static_cast<int>(wanted.result)) {
-        Log::error("Java bridge: %s.%s %s returns %s, but the caller wants %s", classPath.c_str(),
-                   method.c_str(), signature.c_str(), kindName(wanted.result),
+        Log::error("Java bridge: %s returns %s, but the caller wants %s",
+                   callName(classPath, method, signature).c_str(), kindName(wanted.result),
                    kindName(static_cast<Kind>(expected)));
         return emptyValue(static_cast<Kind>(expected));
     }
     if (args.size() != wanted.parameters.size()) {
-        Log::error("Java bridge: %s.%s %s takes %zu arguments, got %zu", classPath.c_str(), method.c_str(),
-                   signature.c_str(), wanted.parameters.size(), args.size());
+        Log::error("Java bridge: %s takes %zu arguments, got %zu", callName(classPath, method, signature).c_str(),
+                   wanted.parameters.size(), args.size());
         return empty;
     }
     for (std::size_t i = 0; i < args.size(); ++i) {
         const auto given = static_cast<Kind>(args[i].index());
         if (given != wanted.parameters[i]) {
-            Log::error("Java bridge: %s.%s %s: argument %zu is %s, the signature wants %s", classPath.c_str(),
-                       method.c_str(), signature.c_str(), i + 1, kindName(given),
+            Log::error("Java bridge: %s: argument %zu is %s, the signature wants %s",
+                       callName(classPath, method, signature).c_str(), i + 1, kindName(given),
                        kindName(wanted.parameters[i]));
             return empty;
         }
     }
-    // Copies: the method may register or unregister methods while it runs.
+    // Kept alive by its own reference: the method may register or unregister methods while it runs.
     const Kind resultKind = wanted.result;
-    const Method function = it->second.function;
-    JavaValue result = function(args);
+    const std::shared_ptr<const Method> function = it->second.function;
+    JavaValue result = (*function)(args);
     const auto got = static_cast<Kind>(result.index());
     if (got == resultKind) {
         return result;
@@ -198,8 +211,8 @@ JavaValue JavaCalls::call(const std::string& classPath, const std::string& metho
         return empty; // Java's null text
     }
     if (resultKind != Kind::Void) {
-        Log::error("Java bridge: %s.%s %s answered %s instead of %s", classPath.c_str(), method.c_str(),
-                   signature.c_str(), kindName(got), kindName(resultKind));
+        Log::error("Java bridge: %s answered %s instead of %s", callName(classPath, method, signature).c_str(),
+                   kindName(got), kindName(resultKind));
     }
     return empty;
 }

@@ -14,6 +14,7 @@
 //                                                     "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;",
 //                                                     text, key);
 //
+// A call that finds its method allocates nothing of its own (a polled query costs no heap).
 // Main thread only; methods are registered at start-up.
 
 #include <cassert>
@@ -50,37 +51,37 @@ public:
     static void clear();
 
     // The untyped call; the result is the method's, or the signature's empty value on failure.
-    static JavaValue callStatic(const std::string& classPath, const std::string& method,
-                                const std::string& signature, const JavaArgs& args);
+    static JavaValue callStatic(std::string_view classPath, std::string_view method,
+                                std::string_view signature, const JavaArgs& args);
 
     // Typed calls. Arguments convert as: bool -> Z, other integers -> I, floating point -> F,
     // anything string-like -> text (a null char pointer gives ""). The helper's result type must
     // be the signature's (callStaticVoid may drop any result).
     template <typename... Args>
-    static void callStaticVoid(const std::string& classPath, const std::string& method,
-                               const std::string& signature, Args&&... args) {
+    static void callStaticVoid(std::string_view classPath, std::string_view method,
+                               std::string_view signature, Args&&... args) {
         (void)call(classPath, method, signature, Result::Any, pack(std::forward<Args>(args)...));
     }
     template <typename... Args>
-    static bool callStaticBool(const std::string& classPath, const std::string& method,
-                               const std::string& signature, Args&&... args) {
+    static bool callStaticBool(std::string_view classPath, std::string_view method,
+                               std::string_view signature, Args&&... args) {
         return take<bool>(
             call(classPath, method, signature, Result::Bool, pack(std::forward<Args>(args)...)));
     }
     template <typename... Args>
-    static int callStaticInt(const std::string& classPath, const std::string& method,
-                             const std::string& signature, Args&&... args) {
+    static int callStaticInt(std::string_view classPath, std::string_view method,
+                             std::string_view signature, Args&&... args) {
         return take<int>(call(classPath, method, signature, Result::Int, pack(std::forward<Args>(args)...)));
     }
     template <typename... Args>
-    static float callStaticFloat(const std::string& classPath, const std::string& method,
-                                 const std::string& signature, Args&&... args) {
+    static float callStaticFloat(std::string_view classPath, std::string_view method,
+                                 std::string_view signature, Args&&... args) {
         return take<float>(
             call(classPath, method, signature, Result::Float, pack(std::forward<Args>(args)...)));
     }
     template <typename... Args>
-    static std::string callStaticString(const std::string& classPath, const std::string& method,
-                                        const std::string& signature, Args&&... args) {
+    static std::string callStaticString(std::string_view classPath, std::string_view method,
+                                        std::string_view signature, Args&&... args) {
         return take<std::string>(
             call(classPath, method, signature, Result::String, pack(std::forward<Args>(args)...)));
     }
@@ -123,8 +124,8 @@ private:
         T* held = std::get_if<T>(&value);
         return held ? std::move(*held) : T();
     }
-    static JavaValue call(const std::string& classPath, const std::string& method,
-                          const std::string& signature, Result expected, const JavaArgs& args);
+    static JavaValue call(std::string_view classPath, std::string_view method, std::string_view signature,
+                          Result expected, const JavaArgs& args);
 };
 
 } // namespace engine

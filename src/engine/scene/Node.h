@@ -21,6 +21,7 @@ namespace engine {
 class Action;
 class DrawList;
 class Scene;
+class Widget;
 
 // What a parent hands to a child while the tree is visited.
 struct VisitState {
@@ -173,6 +174,14 @@ public:
     // Calls fn for every node of the subtree in draw order (back to front), hidden ones too.
     // Input uses it to order node-bound listeners.
     virtual void walkInDrawOrder(const std::function<void(Node*)>& fn);
+    // True for a node that overrides the walk above (its subtree does not draw as its children
+    // say): input then walks it instead of reading the order off the tree.
+    virtual bool drawsChildrenItsOwnWay() const { return false; }
+
+    // This node as a touchable widget, or null. Asked of every ancestor of a touched widget on
+    // every press; cheaper than a dynamic_cast there.
+    virtual Widget* asWidget() { return nullptr; }
+    virtual const Widget* asWidget() const { return nullptr; }
 
 protected:
     // Visits one child for visit(); a subclass may wrap it (a clip around some children).

@@ -23,6 +23,7 @@ public:
     void onExit() override;
     void update(float dt) override;
     void visit(DrawList& list, const VisitState& parent) override;
+    bool drawsChildrenItsOwnWay() const override { return true; }
     void walkInDrawOrder(const std::function<void(Node*)>& fn) override;
 
 protected:

@@ -6,7 +6,7 @@ namespace engine {
 namespace {
 Widget* ancestorWidget(const Node* node) {
     for (Node* p = node->getParent(); p; p = p->getParent()) {
-        if (auto* w = dynamic_cast<Widget*>(p)) {
+        if (Widget* w = p->asWidget()) {
             return w;
         }
     }
@@ -82,7 +82,7 @@ bool Widget::hitTest(const Vec2& world) const {
         return false;
     }
     for (Node* p = getParent(); p; p = p->getParent()) {
-        auto* w = dynamic_cast<Widget*>(p);
+        Widget* w = p->asWidget();
         if (w && w->isClippingEnabled()) {
             const Size& s = w->getContentSize();
             if (!Rect(0.f, 0.f, s.width, s.height).containsPoint(w->convertToNodeSpace(world))) {

@@ -30,6 +30,8 @@ public:
 
     static RefPtr<Widget> create();
     bool init() override;
+    Widget* asWidget() override { return this; }
+    const Widget* asWidget() const override { return this; }
 
     // Off by default; buttons and scrolling views switch it on themselves.
     virtual void setTouchEnabled(bool enabled);

@@ -4,6 +4,7 @@
 #include "engine/core/DesignFit.h"
 #include "engine/render/TextureCache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -220,8 +221,24 @@ bool SdlDrawListRenderer::render(const DrawList& list, Size designSize) {
         } else {
             SDL_SetRenderDrawBlendMode(m_renderer, toSdlBlendMode(cmd.blend));
         }
-        SDL_RenderGeometry(m_renderer, texture, vertices, vertexCount, indices + cmd.firstIndex,
-                           static_cast<int>(cmd.indexCount));
+        // SDL looks at every vertex it is given, not only the indexed ones: each command gets
+        // just the range its indices reach, with its indices made relative to that range.
+        const int* first = indices + cmd.firstIndex;
+        const int count = static_cast<int>(cmd.indexCount);
+        int low = first[0];
+        int high = first[0];
+        for (int i = 1; i < count; ++i) {
+            low = std::min(low, first[i]);
+            high = std::max(high, first[i]);
+        }
+        if (low < 0 || high >= vertexCount) {
+            continue; // a malformed list; SDL would refuse the command too
+        }
+        m_indices.resize(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            m_indices[static_cast<std::size_t>(i)] = first[i] - low;
+        }
+        SDL_RenderGeometry(m_renderer, texture, vertices + low, high - low + 1, m_indices.data(), count);
     }
     SDL_RenderSetClipRect(m_renderer, nullptr);
     dropUnusedTextures();

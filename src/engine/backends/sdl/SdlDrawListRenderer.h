@@ -69,6 +69,7 @@ private:
     SDL_Renderer* m_renderer = nullptr;
     std::unordered_map<std::uint64_t, Entry> m_textures;
     std::vector<SDL_Vertex> m_vertices;
+    std::vector<int> m_indices; // one command's, relative to its first vertex
     std::uint64_t m_uploadCount = 0;
     bool m_loggedFailure = false;
     bool m_uploadAhead = false;
