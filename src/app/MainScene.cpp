@@ -5,6 +5,7 @@
 #include "app/SceneManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
+#include "engine/platform/Settings.h"
 #include "framework/ZFAudioEngine.h"
 #include "framework/ZFButton.h"
 #include "framework/ZFDirector.h"
@@ -79,6 +80,9 @@ void MainScene::onEnter() {
 
 void MainScene::onEnterTransitionDidFinish() {
     BaseScene::onEnterTransitionDidFinish();
+    // The gifts' switches and the daily login's records each store and flush: one durable write
+    // serves them, as the frame's end shows nothing of them before it.
+    engine::Settings::Batch settingsWrite;
     GiftManager::setEnabled(GiftType::BOOST, true);
     GiftManager::setCheckEnabled(true);
     if (!zanfir::ConsentManager::isPrivacyPolicyChecked()) {

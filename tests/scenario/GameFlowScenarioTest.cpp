@@ -343,9 +343,19 @@ TEST_F(GameFlow, TheDailyLoginCountsOnTheFirstTitleOfEachDay) {
         const PackageDB* record = CharacterManager::getInstance()->getPackageDB("legends");
         return record ? record->getFieldValue(PackageDB::DAILY_LOGIN) : -1;
     };
-    launch();
-    ASSERT_TRUE(waitFor(SceneType::MAIN));
-    EXPECT_EQ(dailyLogins(), 1);
+    struct Counter : engine::FaultyFileSystem { // counts, fails nothing
+        Counter() { engine::FileSystem::install(this); }
+        ~Counter() override { engine::FileSystem::install(nullptr); }
+    };
+    {
+        launch();
+        Counter counter;
+        ASSERT_TRUE(waitFor(SceneType::MAIN));
+        EXPECT_EQ(dailyLogins(), 1);
+        // The title's arrival stores the login's records in one write.
+        const auto& calls = counter.getCalls();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("rename")), 1);
+    }
 
     // Back to the title after a run: not the first title after the splash.
     startRunFromTitle();
