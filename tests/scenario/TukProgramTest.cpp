@@ -1,5 +1,6 @@
 // Runs the real `tuk` program as a player's shell would.
 
+#include "support/ProgramRun.h"
 #include "support/TempDataDir.h"
 
 #include <SDL.h>
@@ -9,37 +10,18 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int exitCode = -1;
-    std::string output;
-};
-
-Result runTuk(const std::string& args) {
-    const std::string command = std::string("SDL_AUDIODRIVER=dummy ") + TUK_EXECUTABLE + " " + args + " 2>&1";
-    Result r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return r;
-    }
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) {
-        r.output += buffer;
-    }
-    const int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+ProgramRun runTuk(const std::string& args) {
+    return ProgramRun::of(std::string(TUK_EXECUTABLE) + " " + args);
 }
 
 class TukProgram : public ::testing::Test {
@@ -50,7 +32,7 @@ protected:
 
 TEST_F(TukProgram, HeadlessScreenshotShowsTheScene) {
     const fs::path png = m_dir / "out.png";
-    const Result r = runTuk("--headless --dev-scene --frames 120 --data-dir " + (m_dir / "data").string() +
+    const ProgramRun r = runTuk("--headless --dev-scene --frames 120 --data-dir " + (m_dir / "data").string() +
                             " --screenshot " + png.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     SDL_Surface* loaded = IMG_Load(png.string().c_str());
@@ -94,7 +76,7 @@ TEST_F(TukProgram, BadFlagsExitWithTwoAndSayWhy) {
         {"--headless --frames 5 --screenshot /no/such/folder/out.png", "--screenshot"},
     };
     for (const auto& c : cases) {
-        const Result r = runTuk(c.args);
+        const ProgramRun r = runTuk(c.args);
         EXPECT_EQ(r.exitCode, 2) << c.args;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
         // One line that points to --help, not the whole usage text.
@@ -115,7 +97,7 @@ TEST_F(TukProgram, ARelativeDataFolderIsTakenFromWhereTheProgramStarts) {
 }
 
 TEST_F(TukProgram, HelpListsTheFlags) {
-    const Result r = runTuk("--help");
+    const ProgramRun r = runTuk("--help");
     EXPECT_EQ(r.exitCode, 0);
     for (const char* flag :
          {"--headless", "--frames", "--seed", "--screenshot", "--data-dir", "--window", "--fullscreen"}) {
