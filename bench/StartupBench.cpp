@@ -41,6 +41,15 @@ int fail(const std::string& why) {
     return 1;
 }
 
+// The bare programs' one frame: cleared, presented, and the moment reported.
+void presentOneFrame(SDL_Renderer* renderer) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    std::printf("bare %lld\n", nowMicros());
+    std::fflush(stdout);
+}
+
 // The bare program: a window, one cleared frame presented, its time printed.
 int runBare() {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -54,11 +63,7 @@ int runBare() {
     if (!renderer) {
         return fail(std::string("no window or renderer: ") + SDL_GetError());
     }
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderPresent(renderer);
-    std::printf("bare %lld\n", nowMicros());
-    std::fflush(stdout);
+    presentOneFrame(renderer);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
@@ -75,11 +80,7 @@ int runBareHeadless() {
     if (!renderer) {
         return fail(std::string("no software renderer: ") + SDL_GetError());
     }
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderPresent(renderer);
-    std::printf("bare %lld\n", nowMicros());
-    std::fflush(stdout);
+    presentOneFrame(renderer);
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
     SDL_Quit();
