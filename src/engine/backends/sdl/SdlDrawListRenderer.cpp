@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace engine {
 namespace {
@@ -26,12 +27,39 @@ SDL_Rect toPixels(const Rect& clip, const DesignFit& fit) {
     r.h = static_cast<int>(bottom > top ? bottom - top : 0);
     return r;
 }
+
+// The blend modes the lists use, each warmed up with a solid colour. Textured states are not:
+// the splash and the title draw pictures in each mode the game uses long before play, while a
+// driver that has not built a textured state before takes about 50 ms for it (measured with
+// llvmpipe), more than a frame, whereas a solid one takes a few milliseconds.
+constexpr BlendMode kBlendModes[] = {BlendMode::Alpha, BlendMode::Additive, BlendMode::None};
 } // namespace
 
 SdlDrawListRenderer::SdlDrawListRenderer(SDL_Renderer* renderer) : m_renderer(renderer) {}
 
 SdlDrawListRenderer::~SdlDrawListRenderer() {
     releaseTextures();
+}
+
+std::size_t SdlDrawListRenderer::getColdDrawStates() const {
+    return m_warmUp ? std::size(kBlendModes) - m_warmedStates : 0;
+}
+
+void SdlDrawListRenderer::warmUpNext(const SDL_Rect& area) {
+    const BlendMode blend = kBlendModes[m_warmedStates++];
+    SDL_SetRenderDrawBlendMode(m_renderer, toSdlBlendMode(blend));
+    // Opaque black where nothing blends, else nothing at all: the clear's black either way.
+    const Uint8 alpha = blend == BlendMode::None ? 255 : 0;
+    const float x = static_cast<float>(area.x);
+    const float y = static_cast<float>(area.y);
+    SDL_Vertex pixel[3] = {};
+    pixel[0].position = {x, y};
+    pixel[1].position = {x + 2.f, y};
+    pixel[2].position = {x, y + 2.f};
+    for (SDL_Vertex& v : pixel) {
+        v.color = {0, 0, 0, alpha};
+    }
+    SDL_RenderGeometry(m_renderer, nullptr, pixel, 3, nullptr, 0);
 }
 
 void SdlDrawListRenderer::releaseTextures() {
@@ -199,6 +227,10 @@ bool SdlDrawListRenderer::render(const DrawList& list, Size designSize) {
     const SDL_Rect area = toPixels(Rect(Vec2(), designSize), fit);
     SDL_Rect current = area;
     SDL_RenderSetClipRect(m_renderer, &current);
+    // The first frame shown waits for nothing; warm-up starts with the next.
+    if (m_renders++ > 0 && getColdDrawStates() > 0) {
+        warmUpNext(area);
+    }
     for (const DrawCommand& cmd : list.commands()) {
         if (cmd.indexCount == 0) {
             continue;
