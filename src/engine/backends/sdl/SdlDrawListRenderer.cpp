@@ -126,11 +126,19 @@ bool SdlDrawListRenderer::upload(Upload& slot, const Texture& source,
         return false;
     }
     slot.version = source.getVersion();
+    slot.opaque = true;
+    for (std::size_t i = 3; i < pixels.size(); i += 4) {
+        if (pixels[i] != 255) {
+            slot.opaque = false; // most pictures with alpha show it in their first row
+            break;
+        }
+    }
     ++m_uploadCount;
     return true;
 }
 
-SDL_Texture* SdlDrawListRenderer::textureFor(const Texture* texture, DrawEffect effect) {
+const SdlDrawListRenderer::Upload* SdlDrawListRenderer::textureFor(const Texture* texture,
+                                                                   DrawEffect effect) {
     if (texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0) {
         return nullptr;
     }
@@ -151,7 +159,7 @@ SDL_Texture* SdlDrawListRenderer::textureFor(const Texture* texture, DrawEffect 
         // The GPU has the picture now; a picture from a file can decode again if needed.
         entry.source->releasePixels();
     }
-    return slot.texture;
+    return &slot;
 }
 
 void SdlDrawListRenderer::dropUnusedTextures() {
@@ -243,15 +251,12 @@ bool SdlDrawListRenderer::render(const DrawList& list, Size designSize) {
             current = clip;
             SDL_RenderSetClipRect(m_renderer, &current);
         }
-        SDL_Texture* texture = nullptr;
+        const Upload* uploaded = nullptr;
         if (cmd.texture) {
-            texture = textureFor(cmd.texture, cmd.effect);
-            if (!texture) {
+            uploaded = textureFor(cmd.texture, cmd.effect);
+            if (!uploaded) {
                 continue;
             }
-            SDL_SetTextureBlendMode(texture, toSdlBlendMode(cmd.blend));
-        } else {
-            SDL_SetRenderDrawBlendMode(m_renderer, toSdlBlendMode(cmd.blend));
         }
         // SDL looks at every vertex it is given, not only the indexed ones: each command gets
         // just the range its indices reach, with its indices made relative to that range.
@@ -266,11 +271,23 @@ bool SdlDrawListRenderer::render(const DrawList& list, Size designSize) {
         if (low < 0 || high >= vertexCount) {
             continue; // a malformed list; SDL would refuse the command too
         }
+        BlendMode blend = cmd.blend;
+        if (blend == BlendMode::Alpha && (!uploaded || uploaded->opaque)) {
+            const bool opaque = std::all_of(source.begin() + low, source.begin() + high + 1,
+                                            [](const DrawVertex& v) { return v.color.a == 255; });
+            blend = opaque ? BlendMode::None : blend;
+        }
+        if (uploaded) {
+            SDL_SetTextureBlendMode(uploaded->texture, toSdlBlendMode(blend));
+        } else {
+            SDL_SetRenderDrawBlendMode(m_renderer, toSdlBlendMode(blend));
+        }
         m_indices.resize(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {
             m_indices[static_cast<std::size_t>(i)] = first[i] - low;
         }
-        SDL_RenderGeometry(m_renderer, texture, vertices + low, high - low + 1, m_indices.data(), count);
+        SDL_RenderGeometry(m_renderer, uploaded ? uploaded->texture : nullptr, vertices + low, high - low + 1,
+                           m_indices.data(), count);
     }
     SDL_RenderSetClipRect(m_renderer, nullptr);
     dropUnusedTextures();

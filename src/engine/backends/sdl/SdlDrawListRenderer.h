@@ -13,6 +13,9 @@
 // program per draw state on first use (the software one, for several milliseconds) does it then,
 // during the splash, not on the frame a dimmed dialog first appears. The pixel is black and opaque or fully
 // transparent, over the caller's black clear, and the list draws over it: the picture is unchanged.
+// A command that covers what lies under it whatever its blend mode (an opaque picture or a solid
+// colour, under vertices of full alpha) is drawn without blending: the same pixels, which the
+// software GL driver fills with less work.
 // The renderer is not owned and must outlive this object. Uploaded textures keep their source
 // texture alive and are dropped once nothing else holds the source.
 
@@ -63,6 +66,7 @@ private:
         std::uint64_t version = 0;
         int width = 0;
         int height = 0;
+        bool opaque = false; // every pixel's alpha is 255
     };
     struct Entry {
         RefPtr<Texture> source;
@@ -70,7 +74,7 @@ private:
         Upload grey;
     };
 
-    SDL_Texture* textureFor(const Texture* texture, DrawEffect effect);
+    const Upload* textureFor(const Texture* texture, DrawEffect effect);
     bool upload(Upload& slot, const Texture& source, const std::vector<std::uint8_t>& pixels);
     void dropUnusedTextures();
     void uploadAhead();
