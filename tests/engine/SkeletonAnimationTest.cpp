@@ -341,4 +341,34 @@ TEST_F(SkeletonAnimationTest, DrawsSlotsInDrawOrderTintedByTheNode) {
     EXPECT_TRUE(list.vertices().empty());
 }
 
+TEST_F(SkeletonAnimationTest, RegionsOfOneColourAreDrawnAsSolidQuadsOnceTheirPagesAreDecoded) {
+    // Every region of the fixture is one flat colour (body red, spark yellow).
+    auto node = make(2.f);
+    node->setColor({255, 128, 0});
+    node->setOpacity(128);
+    DrawList before;
+    node->visit(before, VisitState{});
+    for (const DrawCommand& cmd : before.commands()) {
+        EXPECT_NE(cmd.texture, nullptr) << "nothing is decoded for it";
+    }
+    for (const AtlasPage& page : node->getSkeletonData()->getAtlas()->getPages()) {
+        ASSERT_FALSE(page.texture->getPixels().empty());
+        page.texture->releasePixels(); // what was found stays
+    }
+    DrawList after;
+    node->visit(after, VisitState{});
+    ASSERT_EQ(after.vertices().size(), before.vertices().size());
+    for (const DrawCommand& cmd : after.commands()) {
+        EXPECT_EQ(cmd.texture, nullptr);
+    }
+    ASSERT_EQ(after.commands().size(), 2u);
+    EXPECT_EQ(after.commands()[1].blend, BlendMode::Additive); // blend modes kept
+    // The node's tint times the texel: the body red, the hand (attachment alpha 0.5) green.
+    EXPECT_EQ(after.vertices()[0].color, Color4B(255, 0, 0, 128));
+    EXPECT_EQ(after.vertices()[4].color, Color4B(0, 64, 0, 64));
+    for (std::size_t i = 0; i < after.vertices().size(); ++i) {
+        EXPECT_EQ(after.vertices()[i].position, before.vertices()[i].position) << i;
+    }
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,66 @@ TEST(TextureTest, DeferredPicturesDecodeWhenFirstRead) {
     truncated.resize(40);
     EXPECT_FALSE(Texture::createDeferred(truncated, "truncated.png")); // a chunk runs past the end
     EXPECT_FALSE(Texture::createDeferred(encoded(2, 2, Format::Bmp), "picture.bmp"));
+}
+
+TEST(TextureTest, WatchedPartsTellTheirOneColourOnceThePixelsAreThere) {
+    // 4 x 2: a red 2 x 2 block, then a green column and a column of green over blue.
+    const std::uint8_t red[4] = {255, 0, 0, 255}, green[4] = {0, 255, 0, 255}, blue[4] = {0, 0, 255, 128};
+    std::vector<std::uint8_t> px;
+    for (const std::uint8_t* p : {red, red, green, green, red, red, green, blue}) {
+        px.insert(px.end(), p, p + 4);
+    }
+    const RefPtr<Texture> made = Texture::createFromPixels(4, 2, px);
+    ASSERT_TRUE(made);
+    struct Case {
+        int x, y, wide, high;
+        bool inside;
+        std::optional<engine::Color4B> colour;
+    };
+    const Case cases[] = {
+        {0, 0, 2, 2, true, engine::Color4B(255, 0, 0, 255)},
+        {2, 0, 1, 2, true, engine::Color4B(0, 255, 0, 255)},
+        {3, 1, 1, 1, true, engine::Color4B(0, 0, 255, 128)},
+        {1, 0, 2, 2, true, std::nullopt}, // red and green
+        {2, 0, 2, 2, true, std::nullopt}, // the blue pixel in the last corner
+        {3, 1, 2, 1, false, std::nullopt},
+        {0, 0, 0, 1, false, std::nullopt},
+        {-1, 0, 1, 1, false, std::nullopt},
+    };
+    std::vector<int> parts;
+    for (const Case& c : cases) {
+        const int part = made->watchForOneColour(c.x, c.y, c.wide, c.high);
+        EXPECT_EQ(part >= 0, c.inside) << c.x << "," << c.y << " " << c.wide << "x" << c.high;
+        EXPECT_EQ(made->getOneColour(part), c.colour) << c.x << "," << c.y << " " << c.wide << "x" << c.high;
+        parts.push_back(part);
+    }
+    // Changed pixels are checked again, both ways.
+    made->updateRegion(1, 1, 1, 1, green);
+    EXPECT_EQ(made->getOneColour(parts[0]), std::nullopt);
+    made->updateRegion(1, 1, 1, 1, red);
+    EXPECT_EQ(made->getOneColour(parts[0]), engine::Color4B(255, 0, 0, 255));
+
+    // A picture not decoded yet is not decoded for it; the answer comes with the pixels, taken
+    // from a worker or decoded here, and stays when they are released.
+    const std::vector<std::uint8_t> png = encoded(3, 2, Format::Png); // transparent black all over
+    const RefPtr<Texture> eager = Texture::createFromEncoded(png, "blank.png");
+    for (const bool fromWorker : {true, false}) {
+        const RefPtr<Texture> deferred = Texture::createDeferred(png, "blank.png");
+        ASSERT_TRUE(deferred && eager);
+        const int part = deferred->watchForOneColour(1, 0, 2, 2);
+        ASSERT_GE(part, 0);
+        EXPECT_EQ(deferred->getOneColour(part), std::nullopt);
+        EXPECT_FALSE(deferred->hasDecodedPixels());
+        if (fromWorker) {
+            deferred->adoptDecodedPixels(eager->getPixels());
+        } else {
+            (void)deferred->getPixels();
+        }
+        EXPECT_EQ(deferred->getOneColour(part), engine::Color4B(0, 0, 0, 0)) << fromWorker;
+        deferred->releasePixels();
+        EXPECT_FALSE(deferred->hasDecodedPixels());
+        EXPECT_EQ(deferred->getOneColour(part), engine::Color4B(0, 0, 0, 0)) << fromWorker;
+    }
 }
 
 } // namespace

@@ -83,6 +83,10 @@ TEST_F(RunScreenshots, LayersUnderTheBottomStripAreCutWithoutChangingThePicture)
     }
     ASSERT_EQ(game()->getGameMode(), FEVER);
     stepFrames(framesFor(0.4f));
+    // The window decodes the fever's pictures ahead of it; here the first picture rendered does,
+    // and from then on the tint (one colour all over) is drawn as a solid quad, which rounds
+    // some pixels one level apart from the sampled one. Both pictures compared come after that.
+    (void)shoot("fever_first");
     auto backgroundClip = [] {
         engine::Director::getInstance()->render();
         const engine::DrawList& list = engine::Director::getInstance()->getDrawList();

@@ -32,6 +32,46 @@ void Texture::replacePixels(int width, int height, std::vector<std::uint8_t> rgb
     m_pixels = std::move(rgba);
     m_pixelScale = pixelScale > 0.f ? pixelScale : 1.f;
     ++m_version;
+    checkParts();
+}
+
+int Texture::watchForOneColour(int x, int y, int wide, int high) {
+    if (x < 0 || y < 0 || wide <= 0 || high <= 0 || x + wide > m_width || y + high > m_height) {
+        return -1;
+    }
+    WatchedPart& part = m_parts.emplace_back();
+    part.x = x;
+    part.y = y;
+    part.wide = wide;
+    part.high = high;
+    if (!m_pixels.empty()) {
+        checkPart(part);
+    }
+    return static_cast<int>(m_parts.size() - 1);
+}
+
+void Texture::checkParts() const {
+    for (WatchedPart& part : m_parts) {
+        checkPart(part);
+    }
+}
+
+void Texture::checkPart(WatchedPart& part) const {
+    part.oneColour = false;
+    if (m_pixels.size() != static_cast<std::size_t>(m_width) * m_height * 4) {
+        return;
+    }
+    const std::uint8_t* first = m_pixels.data() + (static_cast<std::size_t>(part.y) * m_width + part.x) * 4;
+    for (int row = 0; row < part.high; ++row) {
+        const std::uint8_t* p = first + static_cast<std::size_t>(row) * m_width * 4;
+        for (int i = 0; i < part.wide; ++i, p += 4) {
+            if (std::memcmp(p, first, 4) != 0) {
+                return; // most parts differ within their first few pixels
+            }
+        }
+    }
+    part.oneColour = true;
+    part.colour = Color4B(first[0], first[1], first[2], first[3]);
 }
 
 bool Texture::readPngSize(const std::vector<std::uint8_t>& bytes, int& width, int& height, std::string& why) {
@@ -70,6 +110,7 @@ void Texture::updateRegion(int x, int y, int wide, int high, const std::uint8_t*
                     rgba + static_cast<std::size_t>(row) * wide * 4, static_cast<std::size_t>(wide) * 4);
     }
     ++m_version;
+    checkParts();
 }
 
 namespace {
@@ -148,6 +189,7 @@ void Texture::adoptDecodedPixels(std::vector<std::uint8_t> pixels) {
     if (m_pixels.empty() && !m_encoded.empty() &&
         pixels.size() == static_cast<std::size_t>(m_width) * m_height * 4) {
         m_pixels = std::move(pixels);
+        checkParts();
     }
 }
 
@@ -174,6 +216,7 @@ const std::vector<std::uint8_t>& Texture::getPixels() const {
         if (decodeRgba(m_encoded, m_name, w, h, pixels) && w == m_width && h == m_height) {
             m_pixels = std::move(pixels);
             m_decodedHere = true;
+            checkParts();
         } else {
             m_decodeFailed = true; // logged once; the picture stays without pixels
         }

@@ -6,9 +6,11 @@
 // software renderer, the grey copy of an effect).
 
 #include "engine/base/Ref.h"
+#include "engine/math/Color.h"
 #include "engine/math/Size.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,9 +67,37 @@ public:
     // must lie inside the picture.
     void updateRegion(int x, int y, int wide, int high, const std::uint8_t* rgba);
 
+    // Parts of the picture (atlas regions, pixels with y down) that may hold one colour all over,
+    // such as a small square stretched over the screen as a tint: drawn as a solid-colour quad,
+    // such a part costs a software rasteriser much less per pixel than sampling it. Each part is
+    // checked once when the pixels are there (decoded here, taken from a worker, or at once when
+    // they already are) and again when they change; releasing the pixels keeps what was found,
+    // and nothing is decoded for it. Returns the part's index, or -1 when it does not lie inside.
+    int watchForOneColour(int x, int y, int wide, int high);
+    // The colour of every pixel of that part; nothing while it was not checked yet, when its
+    // pixels differ, or for -1.
+    std::optional<Color4B> getOneColour(int part) const {
+        if (part < 0 || static_cast<std::size_t>(part) >= m_parts.size() || !m_parts[part].oneColour) {
+            return std::nullopt;
+        }
+        return m_parts[part].colour;
+    }
+
     Texture();
 
 private:
+    struct WatchedPart {
+        int x = 0;
+        int y = 0;
+        int wide = 0;
+        int high = 0;
+        bool oneColour = false;
+        Color4B colour;
+    };
+    // Checks every watched part against the pixels there now.
+    void checkParts() const;
+    void checkPart(WatchedPart& part) const;
+
     int m_width = 0;
     int m_height = 0;
     float m_pixelScale = 1.f;
@@ -78,6 +108,7 @@ private:
     std::string m_name;
     std::uint64_t m_id = 0;
     std::uint64_t m_version = 1;
+    mutable std::vector<WatchedPart> m_parts;
 };
 
 } // namespace engine

@@ -268,6 +268,10 @@ void Atlas::computeUvs() {
             r.uvs[2] = {u2, v};
             r.uvs[3] = {u, v};
         }
+        Texture* texture = page.texture.get();
+        if (texture && texture->getPixelsWide() == page.width && texture->getPixelsHigh() == page.height) {
+            r.oneColourPart = texture->watchForOneColour(r.x, r.y, coveredW, coveredH);
+        }
     }
 }
 

@@ -42,6 +42,9 @@ struct AtlasRegion {
     bool rotated = false;
     // Texture coordinates of the picture's corners: bottom-left, bottom-right, top-right, top-left.
     Vec2 uvs[4];
+    // The page texture's watch on this region for a single colour (Texture::getOneColour), or -1
+    // when the page's stated size is not the picture's.
+    int oneColourPart = -1;
 };
 
 class Atlas : public Ref {

@@ -275,7 +275,15 @@ void SkeletonAnimation::draw(DrawList& list, const DrawState& state) {
         for (int i = 0; i < 4; ++i) {
             corners[i] = boneToWorld.apply(a.corners[i]);
         }
-        list.addQuad(a.texture, corners, a.uvs, (tint * slot.color * a.color).toBytes(), data.blend);
+        const Color4F color = tint * slot.color * a.color;
+        // A region of one colour is that colour times the vertices' wherever it is sampled
+        // inside: a solid quad, far cheaper to fill than a stretched texture.
+        if (const std::optional<Color4B> flat =
+                a.texture ? a.texture->getOneColour(a.oneColourPart) : std::nullopt) {
+            list.addQuad(nullptr, corners, a.uvs, (color * Color4F(*flat)).toBytes(), data.blend);
+            continue;
+        }
+        list.addQuad(a.texture, corners, a.uvs, color.toBytes(), data.blend);
     }
 }
 

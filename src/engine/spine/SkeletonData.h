@@ -46,6 +46,7 @@ struct RegionAttachment {
     float height = 0.f;
     Color4F color;
     const Texture* texture = nullptr;
+    int oneColourPart = -1; // the region's watch in `texture` (Texture::getOneColour)
     // Corners in the bone's space and their texture coordinates: bottom-left, bottom-right,
     // top-right, top-left of the picture.
     Vec2 corners[4];

@@ -429,6 +429,7 @@ bool SkeletonReader::readRegion(SkeletonData& data, Atlas& atlas, int slot, cons
         return fail(where + ": region " + quoted(a.path) + " is not in the atlas");
     }
     a.texture = atlas.getPages()[region->page].texture.get();
+    a.oneColourPart = region->oneColourPart;
     placeRegion(a, *region, x, y, rotation, scaleX, scaleY);
     data.m_skin[{slot, key}] = static_cast<int>(data.m_attachments.size());
     data.m_attachments.push_back(std::move(a));

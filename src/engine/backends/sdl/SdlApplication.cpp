@@ -440,6 +440,7 @@ int SdlApplication::run() {
     }
     s.drawer = std::make_unique<SdlDrawListRenderer>(s.renderer);
     s.drawer->setUploadAhead(true);
+    s.drawer->setWarmUp(true);
     if (s.fullscreen && !hasWindowManager(s.window)) {
         placeUnmanagedWindow(s.window, displayOf(s.window));
     }

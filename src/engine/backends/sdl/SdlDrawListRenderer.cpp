@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace engine {
 namespace {
@@ -26,12 +27,39 @@ SDL_Rect toPixels(const Rect& clip, const DesignFit& fit) {
     r.h = static_cast<int>(bottom > top ? bottom - top : 0);
     return r;
 }
+
+// The blend modes the lists use, each warmed up with a solid colour. Textured states are not:
+// the splash and the title draw pictures in each mode the game uses long before play, while a
+// driver that has not built a textured state before takes about 50 ms for it (measured with
+// llvmpipe), more than a frame, whereas a solid one takes a few milliseconds.
+constexpr BlendMode kBlendModes[] = {BlendMode::Alpha, BlendMode::Additive, BlendMode::None};
 } // namespace
 
 SdlDrawListRenderer::SdlDrawListRenderer(SDL_Renderer* renderer) : m_renderer(renderer) {}
 
 SdlDrawListRenderer::~SdlDrawListRenderer() {
     releaseTextures();
+}
+
+std::size_t SdlDrawListRenderer::getColdDrawStates() const {
+    return m_warmUp ? std::size(kBlendModes) - m_warmedStates : 0;
+}
+
+void SdlDrawListRenderer::warmUpNext(const SDL_Rect& area) {
+    const BlendMode blend = kBlendModes[m_warmedStates++];
+    SDL_SetRenderDrawBlendMode(m_renderer, toSdlBlendMode(blend));
+    // Opaque black where nothing blends, else nothing at all: the clear's black either way.
+    const Uint8 alpha = blend == BlendMode::None ? 255 : 0;
+    const float x = static_cast<float>(area.x);
+    const float y = static_cast<float>(area.y);
+    SDL_Vertex pixel[3] = {};
+    pixel[0].position = {x, y};
+    pixel[1].position = {x + 2.f, y};
+    pixel[2].position = {x, y + 2.f};
+    for (SDL_Vertex& v : pixel) {
+        v.color = {0, 0, 0, alpha};
+    }
+    SDL_RenderGeometry(m_renderer, nullptr, pixel, 3, nullptr, 0);
 }
 
 void SdlDrawListRenderer::releaseTextures() {
@@ -98,11 +126,19 @@ bool SdlDrawListRenderer::upload(Upload& slot, const Texture& source,
         return false;
     }
     slot.version = source.getVersion();
+    slot.opaque = true;
+    for (std::size_t i = 3; i < pixels.size(); i += 4) {
+        if (pixels[i] != 255) {
+            slot.opaque = false; // most pictures with alpha show it in their first row
+            break;
+        }
+    }
     ++m_uploadCount;
     return true;
 }
 
-SDL_Texture* SdlDrawListRenderer::textureFor(const Texture* texture, DrawEffect effect) {
+const SdlDrawListRenderer::Upload* SdlDrawListRenderer::textureFor(const Texture* texture,
+                                                                   DrawEffect effect) {
     if (texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0) {
         return nullptr;
     }
@@ -123,7 +159,7 @@ SDL_Texture* SdlDrawListRenderer::textureFor(const Texture* texture, DrawEffect 
         // The GPU has the picture now; a picture from a file can decode again if needed.
         entry.source->releasePixels();
     }
-    return slot.texture;
+    return &slot;
 }
 
 void SdlDrawListRenderer::dropUnusedTextures() {
@@ -199,6 +235,10 @@ bool SdlDrawListRenderer::render(const DrawList& list, Size designSize) {
     const SDL_Rect area = toPixels(Rect(Vec2(), designSize), fit);
     SDL_Rect current = area;
     SDL_RenderSetClipRect(m_renderer, &current);
+    // The first frame shown waits for nothing; warm-up starts with the next.
+    if (m_renders++ > 0 && getColdDrawStates() > 0) {
+        warmUpNext(area);
+    }
     for (const DrawCommand& cmd : list.commands()) {
         if (cmd.indexCount == 0) {
             continue;
@@ -211,15 +251,12 @@ bool SdlDrawListRenderer::render(const DrawList& list, Size designSize) {
             current = clip;
             SDL_RenderSetClipRect(m_renderer, &current);
         }
-        SDL_Texture* texture = nullptr;
+        const Upload* uploaded = nullptr;
         if (cmd.texture) {
-            texture = textureFor(cmd.texture, cmd.effect);
-            if (!texture) {
+            uploaded = textureFor(cmd.texture, cmd.effect);
+            if (!uploaded) {
                 continue;
             }
-            SDL_SetTextureBlendMode(texture, toSdlBlendMode(cmd.blend));
-        } else {
-            SDL_SetRenderDrawBlendMode(m_renderer, toSdlBlendMode(cmd.blend));
         }
         // SDL looks at every vertex it is given, not only the indexed ones: each command gets
         // just the range its indices reach, with its indices made relative to that range.
@@ -234,11 +271,23 @@ bool SdlDrawListRenderer::render(const DrawList& list, Size designSize) {
         if (low < 0 || high >= vertexCount) {
             continue; // a malformed list; SDL would refuse the command too
         }
+        BlendMode blend = cmd.blend;
+        if (blend == BlendMode::Alpha && (!uploaded || uploaded->opaque)) {
+            const bool opaque = std::all_of(source.begin() + low, source.begin() + high + 1,
+                                            [](const DrawVertex& v) { return v.color.a == 255; });
+            blend = opaque ? BlendMode::None : blend;
+        }
+        if (uploaded) {
+            SDL_SetTextureBlendMode(uploaded->texture, toSdlBlendMode(blend));
+        } else {
+            SDL_SetRenderDrawBlendMode(m_renderer, toSdlBlendMode(blend));
+        }
         m_indices.resize(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {
             m_indices[static_cast<std::size_t>(i)] = first[i] - low;
         }
-        SDL_RenderGeometry(m_renderer, texture, vertices + low, high - low + 1, m_indices.data(), count);
+        SDL_RenderGeometry(m_renderer, uploaded ? uploaded->texture : nullptr, vertices + low, high - low + 1,
+                           m_indices.data(), count);
     }
     SDL_RenderSetClipRect(m_renderer, nullptr);
     dropUnusedTextures();

@@ -8,6 +8,14 @@
 // With upload-ahead on, a frame that uploaded nothing also sends one picture of the texture
 // cache that is decoded but not uploaded yet (decoded ahead by a background load) and frees its
 // pixels: its first draw then costs no upload, and its CPU copy is not kept until that draw.
+// With warm-up on, every frame after the first also draws, before its list, one solid-colour
+// pixel in one blend mode until each mode has been drawn once: a GL driver that builds its pixel
+// program per draw state on first use (the software one, for several milliseconds) does it then,
+// during the splash, not on the frame a dimmed dialog first appears. The pixel is black and opaque or fully
+// transparent, over the caller's black clear, and the list draws over it: the picture is unchanged.
+// A command that covers what lies under it whatever its blend mode (an opaque picture or a solid
+// colour, under vertices of full alpha) is drawn without blending: the same pixels, which the
+// software GL driver fills with less work.
 // The renderer is not owned and must outlive this object. Uploaded textures keep their source
 // texture alive and are dropped once nothing else holds the source.
 
@@ -36,6 +44,10 @@ public:
 
     // Off by default: a one-off renderer (a screenshot) should not pick up the cache's pictures.
     void setUploadAhead(bool on) { m_uploadAhead = on; }
+    // Off by default, for the same reason; expects a black clear before each render.
+    void setWarmUp(bool on) { m_warmUp = on; }
+    // Draw states not warmed up yet (0 when warm-up is off or done).
+    std::size_t getColdDrawStates() const;
 
     // Destroys every uploaded texture (before the SDL renderer goes, or after it was recreated).
     void releaseTextures();
@@ -54,6 +66,7 @@ private:
         std::uint64_t version = 0;
         int width = 0;
         int height = 0;
+        bool opaque = false; // every pixel's alpha is 255
     };
     struct Entry {
         RefPtr<Texture> source;
@@ -61,10 +74,11 @@ private:
         Upload grey;
     };
 
-    SDL_Texture* textureFor(const Texture* texture, DrawEffect effect);
+    const Upload* textureFor(const Texture* texture, DrawEffect effect);
     bool upload(Upload& slot, const Texture& source, const std::vector<std::uint8_t>& pixels);
     void dropUnusedTextures();
     void uploadAhead();
+    void warmUpNext(const SDL_Rect& area);
 
     SDL_Renderer* m_renderer = nullptr;
     std::unordered_map<std::uint64_t, Entry> m_textures;
@@ -73,6 +87,9 @@ private:
     std::uint64_t m_uploadCount = 0;
     bool m_loggedFailure = false;
     bool m_uploadAhead = false;
+    bool m_warmUp = false;
+    std::size_t m_renders = 0;
+    std::size_t m_warmedStates = 0;
 };
 
 } // namespace engine

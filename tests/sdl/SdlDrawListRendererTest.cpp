@@ -1,0 +1,124 @@
+#include "engine/backends/sdl/SdlDrawListRenderer.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Texture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+constexpr int kSide = 16;
+
+// A software renderer on a small surface, cleared black before each frame as the window does.
+class SdlDrawListRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_surface = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(m_surface, nullptr);
+        m_renderer = SDL_CreateSoftwareRenderer(m_surface);
+        ASSERT_NE(m_renderer, nullptr);
+        m_drawer = std::make_unique<SdlDrawListRenderer>(m_renderer);
+    }
+    void TearDown() override {
+        m_drawer.reset();
+        SDL_DestroyRenderer(m_renderer);
+        SDL_FreeSurface(m_surface);
+    }
+
+    std::vector<std::uint8_t> drawAndRead(const DrawList& list) {
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_renderer);
+        EXPECT_TRUE(m_drawer->render(list, Size(kSide, kSide)));
+        std::vector<std::uint8_t> pixels(kSide * kSide * 4);
+        EXPECT_EQ(SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), kSide * 4),
+                  0);
+        return pixels;
+    }
+
+    SDL_Surface* m_surface = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    std::unique_ptr<SdlDrawListRenderer> m_drawer;
+};
+
+TEST_F(SdlDrawListRendererTest, WarmUpDrawsEachBlendModeOnceFromTheSecondFrameAndChangesNoPixel) {
+    // A list that leaves the warm-up's corner uncovered (a translucent square elsewhere), and an
+    // empty one: the corner shows whatever the warm-up left there.
+    DrawList partial;
+    const Vec2 corners[4] = {Vec2(8.f, 0.f), Vec2(16.f, 0.f), Vec2(16.f, 8.f), Vec2(8.f, 8.f)};
+    const Vec2 uvs[4] = {};
+    partial.addQuad(nullptr, corners, uvs, Color4B(200, 100, 50, 128), BlendMode::Alpha);
+    const DrawList empty;
+    const DrawList* const lists[] = {&partial, &empty};
+
+    for (const DrawList* list : lists) {
+        m_drawer = std::make_unique<SdlDrawListRenderer>(m_renderer);
+        const std::vector<std::uint8_t> expected = drawAndRead(*list);
+        m_drawer = std::make_unique<SdlDrawListRenderer>(m_renderer);
+        EXPECT_EQ(m_drawer->getColdDrawStates(), 0u) << "off by default";
+        m_drawer->setWarmUp(true);
+        const std::size_t states = m_drawer->getColdDrawStates();
+        ASSERT_EQ(states, 3u) << "one per blend mode";
+        EXPECT_EQ(drawAndRead(*list), expected);
+        EXPECT_EQ(m_drawer->getColdDrawStates(), states) << "the first frame shown waits for nothing";
+        for (std::size_t left = states; left > 0; --left) {
+            EXPECT_EQ(drawAndRead(*list), expected) << left << " states to go";
+            EXPECT_EQ(m_drawer->getColdDrawStates(), left - 1);
+        }
+        EXPECT_EQ(drawAndRead(*list), expected);
+        EXPECT_EQ(m_drawer->getColdDrawStates(), 0u);
+    }
+}
+
+TEST_F(SdlDrawListRendererTest, CommandsThatCoverWhatLiesUnderThemLookTheSameWhateverTheyAreDrawnWith) {
+    // Over a grey left half, a quad across the whole area: what shows on the grey is the blend.
+    auto pictureOf = [](std::uint8_t alpha, bool oneClearPixel) {
+        std::vector<std::uint8_t> px;
+        for (int i = 0; i < 4; ++i) {
+            px.insert(px.end(), {200, 40, 10, i == 3 && oneClearPixel ? std::uint8_t{0} : alpha});
+        }
+        return Texture::createFromPixels(2, 2, std::move(px));
+    };
+    const RefPtr<Texture> opaque = pictureOf(255, false);
+    const RefPtr<Texture> holed = pictureOf(255, true);
+    const RefPtr<Texture> translucent = pictureOf(128, false);
+    struct Case {
+        const char* name;
+        const Texture* texture;
+        std::uint8_t vertexAlpha;
+        BlendMode blend;
+        Color4B expected; // at a pixel of the picture's first texel, over the grey
+    };
+    const Case cases[] = {
+        {"opaque picture", opaque.get(), 255, BlendMode::Alpha, Color4B(200, 40, 10, 255)},
+        {"opaque picture, translucent vertices", opaque.get(), 128, BlendMode::Alpha,
+         Color4B(150, 70, 55, 255)},
+        {"picture with a clear pixel", holed.get(), 255, BlendMode::Alpha, Color4B(200, 40, 10, 255)},
+        {"translucent picture", translucent.get(), 255, BlendMode::Alpha, Color4B(150, 70, 55, 255)},
+        {"opaque picture added", opaque.get(), 255, BlendMode::Additive, Color4B(255, 140, 110, 255)},
+        {"solid colour", nullptr, 255, BlendMode::Alpha, Color4B(200, 40, 10, 255)},
+        {"translucent solid colour", nullptr, 128, BlendMode::Alpha, Color4B(150, 70, 55, 255)},
+    };
+    for (const Case& c : cases) {
+        DrawList list;
+        const Vec2 left[4] = {Vec2(0.f, 0.f), Vec2(8.f, 0.f), Vec2(8.f, 16.f), Vec2(0.f, 16.f)};
+        const Vec2 none[4] = {};
+        list.addQuad(nullptr, left, none, Color4B(100, 100, 100, 255), BlendMode::Alpha);
+        const Vec2 all[4] = {Vec2(0.f, 0.f), Vec2(16.f, 0.f), Vec2(16.f, 16.f), Vec2(0.f, 16.f)};
+        const Vec2 uvs[4] = {Vec2(0.f, 1.f), Vec2(1.f, 1.f), Vec2(1.f, 0.f), Vec2(0.f, 0.f)};
+        const Color4B colour =
+            c.texture ? Color4B(255, 255, 255, c.vertexAlpha) : Color4B(200, 40, 10, c.vertexAlpha);
+        list.addQuad(c.texture, all, uvs, colour, c.blend);
+        const std::vector<std::uint8_t> pixels = drawAndRead(list);
+        const std::uint8_t* p = pixels.data() + (2 * kSide + 2) * 4; // row 2, column 2: the grey half
+        EXPECT_NEAR(p[0], c.expected.r, 2) << c.name;
+        EXPECT_NEAR(p[1], c.expected.g, 2) << c.name;
+        EXPECT_NEAR(p[2], c.expected.b, 2) << c.name;
+    }
+}
+
+} // namespace
