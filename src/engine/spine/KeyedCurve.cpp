@@ -33,18 +33,18 @@ float solveForParameter(const float* p, float u) {
 } // namespace
 
 void KeyedCurve::addKey(float time, const float* values, Shape shape, const float* bezier) {
+    const std::size_t stride = recordFloats();
     // The key before this one now has its span: a Bezier there gets its polynomials.
-    m_polynomials.insert(m_polynomials.end(), static_cast<std::size_t>(kPolynomialFloats * m_channels), 0.f);
-    if (!m_times.empty() && m_shapes.back() == Shape::Bezier) {
-        const std::size_t key = m_times.size() - 1;
-        const float t1 = m_times[key];
+    if (!m_times.empty() && static_cast<Shape>(m_records[m_records.size() - stride]) == Shape::Bezier) {
+        float* previous = &m_records[m_records.size() - stride];
+        const float t1 = m_times.back();
         const float span = time - t1;
         for (int c = 0; c < m_channels; ++c) {
-            const float* control = &m_bezier[(key * m_channels + c) * 4];
-            float* poly = &m_polynomials[(key * m_channels + c) * kPolynomialFloats];
+            const float* control = &m_pendingBezier[static_cast<std::size_t>(c) * 4];
+            float* poly = previous + 1 + m_channels + c * kPolynomialFloats;
             const float x1 = span > 0.f ? (std::clamp(control[0], t1, time) - t1) / span : 1.f / 3.f;
             const float x2 = span > 0.f ? (std::clamp(control[2], t1, time) - t1) / span : 2.f / 3.f;
-            const float v1 = m_values[key * m_channels + c];
+            const float v1 = previous[1 + c];
             const float v2 = values[c];
             poly[0] = 3.f * x1;
             poly[1] = 3.f * (x2 - 2.f * x1);
@@ -55,13 +55,13 @@ void KeyedCurve::addKey(float time, const float* values, Shape shape, const floa
         }
     }
     m_times.push_back(time);
-    m_values.insert(m_values.end(), values, values + m_channels);
     assert(shape != Shape::Bezier || bezier);
-    m_shapes.push_back(shape == Shape::Bezier && !bezier ? Shape::Linear : shape);
-    if (shape == Shape::Bezier && bezier) {
-        m_bezier.insert(m_bezier.end(), bezier, bezier + 4 * m_channels);
-    } else {
-        m_bezier.insert(m_bezier.end(), static_cast<std::size_t>(4 * m_channels), 0.f);
+    const Shape kept = shape == Shape::Bezier && !bezier ? Shape::Linear : shape;
+    m_records.push_back(static_cast<float>(kept));
+    m_records.insert(m_records.end(), values, values + m_channels);
+    m_records.insert(m_records.end(), static_cast<std::size_t>(kPolynomialFloats * m_channels), 0.f);
+    if (kept == Shape::Bezier) {
+        m_pendingBezier.assign(bezier, bezier + 4 * m_channels);
     }
 }
 
@@ -72,14 +72,17 @@ bool KeyedCurve::evaluate(float time, float* out) const {
     // The last key at or before `time`; the next one is then strictly later.
     const auto next = std::upper_bound(m_times.begin(), m_times.end(), time);
     const auto key = static_cast<std::size_t>(next - m_times.begin()) - 1;
-    const float* from = &m_values[key * m_channels];
-    if (next == m_times.end() || m_shapes[key] == Shape::Stepped || time == m_times[key]) {
+    const std::size_t stride = recordFloats();
+    const float* record = &m_records[key * stride];
+    const auto shape = static_cast<Shape>(record[0]);
+    const float* from = record + 1;
+    if (next == m_times.end() || shape == Shape::Stepped || time == m_times[key]) {
         std::copy(from, from + m_channels, out);
         return true;
     }
     const float t1 = m_times[key], t2 = m_times[key + 1];
-    const float* to = &m_values[(key + 1) * m_channels];
-    if (m_shapes[key] == Shape::Linear) {
+    const float* to = record + stride + 1;
+    if (shape == Shape::Linear) {
         const float f = (time - t1) / (t2 - t1);
         for (int c = 0; c < m_channels; ++c) {
             out[c] = from[c] + (to[c] - from[c]) * f;
@@ -87,7 +90,7 @@ bool KeyedCurve::evaluate(float time, float* out) const {
         return true;
     }
     const float u = (time - t1) / (t2 - t1);
-    const float* poly = &m_polynomials[key * kPolynomialFloats * m_channels];
+    const float* poly = from + m_channels;
     for (int c = 0; c < m_channels; ++c, poly += kPolynomialFloats) {
         const float s = solveForParameter(poly, u);
         out[c] = from[c] + ((poly[5] * s + poly[4]) * s + poly[3]) * s;

@@ -31,15 +31,20 @@ public:
     bool evaluate(float time, float* out) const;
 
 private:
+    // Floats of one key's record: its shape, then its values, then per channel the polynomials.
+    std::size_t recordFloats() const { return 1 + static_cast<std::size_t>(7 * m_channels); }
+
     int m_channels;
+    // Searched on every evaluation; kept apart so a short curve's times share a cache line.
     std::vector<float> m_times;
-    std::vector<float> m_values; // m_channels per key
-    std::vector<Shape> m_shapes;
-    std::vector<float> m_bezier; // 4 * m_channels per key, only read for Bezier keys
-    // Per Bezier key and channel, once the next key is known: the curve in powers of its
-    // parameter s, x(s) normalised to the key's span (x = (time - t1) / (t2 - t1)), y in the
-    // channel's units: x1, x2, x3, y1, y2, y3 (x = x1 s + x2 s^2 + x3 s^3, y likewise over v1).
-    std::vector<float> m_polynomials;
+    // One record per key, so an evaluation reads its key and the next from adjacent memory: the
+    // shape (as a float), m_channels values, and for a Bezier key, once the next key is known,
+    // per channel the curve in powers of its parameter s, x(s) normalised to the key's span
+    // (x = (time - t1) / (t2 - t1)), y in the channel's units: x1, x2, x3, y1, y2, y3
+    // (x = x1 s + x2 s^2 + x3 s^3, y likewise over v1).
+    std::vector<float> m_records;
+    // The last key's Bezier controls (cx1, cy1, cx2, cy2 per channel) until the next key arrives.
+    std::vector<float> m_pendingBezier;
 };
 
 } // namespace engine
