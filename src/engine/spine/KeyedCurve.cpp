@@ -8,6 +8,8 @@ namespace engine {
 namespace {
 
 constexpr int kPolynomialFloats = 6;
+// A colour has four channels; nothing keyed has more.
+constexpr int kMaxChannels = 4;
 // Solving stops once x is this close to the time (in parts of the key's span).
 constexpr float kSolveTolerance = 2e-7f;
 constexpr int kMaxSolveSteps = 24;
@@ -33,15 +35,20 @@ float solveForParameter(const float* p, float u) {
 } // namespace
 
 void KeyedCurve::addKey(float time, const float* values, Shape shape, const float* bezier) {
+    assert(m_channels >= 1 && m_channels <= kMaxChannels);
     const std::size_t stride = recordFloats();
-    // The key before this one now has its span: a Bezier there gets its polynomials.
-    if (!m_times.empty() && static_cast<Shape>(m_records[m_records.size() - stride]) == Shape::Bezier) {
-        float* previous = &m_records[m_records.size() - stride];
-        const float t1 = m_times.back();
+    // The key before this one now has its span: a Bezier there turns its controls into its
+    // polynomials.
+    if (m_keyCount > 0 && static_cast<Shape>(record(m_keyCount - 1)[0]) == Shape::Bezier) {
+        float* previous = record(m_keyCount - 1);
+        float* polys = previous + 1 + m_channels;
+        float controls[4 * kMaxChannels];
+        std::copy(polys, polys + 4 * m_channels, controls);
+        const float t1 = m_data[m_keyCount - 1];
         const float span = time - t1;
         for (int c = 0; c < m_channels; ++c) {
-            const float* control = &m_pendingBezier[static_cast<std::size_t>(c) * 4];
-            float* poly = previous + 1 + m_channels + c * kPolynomialFloats;
+            const float* control = &controls[c * 4];
+            float* poly = polys + c * kPolynomialFloats;
             const float x1 = span > 0.f ? (std::clamp(control[0], t1, time) - t1) / span : 1.f / 3.f;
             const float x2 = span > 0.f ? (std::clamp(control[2], t1, time) - t1) / span : 2.f / 3.f;
             const float v1 = previous[1 + c];
@@ -54,34 +61,37 @@ void KeyedCurve::addKey(float time, const float* values, Shape shape, const floa
             poly[5] = v2 - v1 + 3.f * (control[1] - control[3]);
         }
     }
-    m_times.push_back(time);
+    m_data.insert(m_data.begin() + static_cast<std::ptrdiff_t>(m_keyCount), time);
+    ++m_keyCount;
     assert(shape != Shape::Bezier || bezier);
     const Shape kept = shape == Shape::Bezier && !bezier ? Shape::Linear : shape;
-    m_records.push_back(static_cast<float>(kept));
-    m_records.insert(m_records.end(), values, values + m_channels);
-    m_records.insert(m_records.end(), static_cast<std::size_t>(kPolynomialFloats * m_channels), 0.f);
+    const std::size_t at = m_data.size();
+    m_data.resize(at + stride, 0.f);
+    float* added = &m_data[at];
+    added[0] = static_cast<float>(static_cast<int>(kept));
+    std::copy(values, values + m_channels, added + 1);
     if (kept == Shape::Bezier) {
-        m_pendingBezier.assign(bezier, bezier + 4 * m_channels);
+        std::copy(bezier, bezier + 4 * m_channels, added + 1 + m_channels);
     }
 }
 
 bool KeyedCurve::evaluate(float time, float* out) const {
-    if (m_times.empty() || time < m_times.front()) {
+    const float* times = m_data.data();
+    if (m_keyCount == 0 || time < times[0]) {
         return false;
     }
     // The last key at or before `time`; the next one is then strictly later.
-    const auto next = std::upper_bound(m_times.begin(), m_times.end(), time);
-    const auto key = static_cast<std::size_t>(next - m_times.begin()) - 1;
-    const std::size_t stride = recordFloats();
-    const float* record = &m_records[key * stride];
-    const auto shape = static_cast<Shape>(record[0]);
-    const float* from = record + 1;
-    if (next == m_times.end() || shape == Shape::Stepped || time == m_times[key]) {
+    const float* next = std::upper_bound(times, times + m_keyCount, time);
+    const auto key = static_cast<std::size_t>(next - times) - 1;
+    const float* at = record(key);
+    const auto shape = static_cast<Shape>(static_cast<int>(at[0]));
+    const float* from = at + 1;
+    if (key + 1 == m_keyCount || shape == Shape::Stepped || time == times[key]) {
         std::copy(from, from + m_channels, out);
         return true;
     }
-    const float t1 = m_times[key], t2 = m_times[key + 1];
-    const float* to = record + stride + 1;
+    const float t1 = times[key], t2 = times[key + 1];
+    const float* to = at + recordFloats() + 1;
     if (shape == Shape::Linear) {
         const float f = (time - t1) / (t2 - t1);
         for (int c = 0; c < m_channels; ++c) {
