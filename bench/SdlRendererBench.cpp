@@ -159,6 +159,7 @@ public:
     const DirectFrame& idleFrame() const { return m_idle; }
     const DirectFrame& tapFrame() const { return m_tap; }
     std::uint64_t uploadCount() const { return m_drawer->getUploadCount(); }
+    std::size_t uploadedTextureCount() const { return m_drawer->getUploadedTextureCount(); }
 
     // The game's way: (a winning tap,) one update and draw list, SdlDrawListRenderer. Cleared
     // before and waited for after, outside the returned CPU seconds. False with the reason in
@@ -378,6 +379,7 @@ template <bool kTap> void BM_FeverFrame(benchmark::State& state) {
     state.counters["uploads_per_frame"] =
         static_cast<double>(g_stage->uploadCount() - uploadsBefore) / (n * (kTap ? bench::kFramesPerTap : 1));
     state.counters["commands"] = static_cast<double>(frame.size());
+    state.counters["textures"] = static_cast<double>(g_stage->uploadedTextureCount());
 }
 
 // Passes every result on and keeps each repetition's ratio, to print their median and best.
