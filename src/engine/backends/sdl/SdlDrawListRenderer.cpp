@@ -197,13 +197,8 @@ bool SdlDrawListRenderer::render(const DrawList& list, Size designSize) {
     // Every command is clipped at least to the design area: what lies outside it (a label
     // waiting above the top edge) stays out of the bars.
     const SDL_Rect area = toPixels(Rect(Vec2(), designSize), fit);
-    // When the design area fills the output there are no bars to keep clear: commands without
-    // a clip of their own go unclipped, and the driver does not test every pixel against a
-    // rectangle that holds them all anyway.
-    const bool areaIsOutput = area.x == 0 && area.y == 0 && area.w == outW && area.h == outH;
-    bool clipOn = !areaIsOutput;
     SDL_Rect current = area;
-    SDL_RenderSetClipRect(m_renderer, clipOn ? &current : nullptr);
+    SDL_RenderSetClipRect(m_renderer, &current);
     for (const DrawCommand& cmd : list.commands()) {
         if (cmd.indexCount == 0) {
             continue;
@@ -212,12 +207,9 @@ bool SdlDrawListRenderer::render(const DrawList& list, Size designSize) {
         if (clip.w <= 0 || clip.h <= 0) {
             continue; // clipped away entirely
         }
-        const bool clipped = cmd.clipped || !areaIsOutput;
-        if (clipped != clipOn ||
-            (clipped && (clip.x != current.x || clip.y != current.y || clip.w != current.w || clip.h != current.h))) {
+        if (clip.x != current.x || clip.y != current.y || clip.w != current.w || clip.h != current.h) {
             current = clip;
-            clipOn = clipped;
-            SDL_RenderSetClipRect(m_renderer, clipOn ? &current : nullptr);
+            SDL_RenderSetClipRect(m_renderer, &current);
         }
         SDL_Texture* texture = nullptr;
         if (cmd.texture) {
