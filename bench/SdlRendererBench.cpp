@@ -74,6 +74,15 @@ struct DirectCommand {
 };
 using DirectFrame = std::vector<DirectCommand>;
 
+// Where a game frame's CPU time goes: the tap's handling, the update, the draw list's building
+// (the tree's visit) and the submission (SdlDrawListRenderer and SDL up to the flush).
+struct Segments {
+    double tap = 0.0;
+    double update = 0.0;
+    double drawList = 0.0;
+    double submission = 0.0;
+};
+
 // The window, its renderer and the fever run, shared by every benchmark.
 class Stage {
 public:
@@ -150,24 +159,37 @@ public:
     const DirectFrame& idleFrame() const { return m_idle; }
     const DirectFrame& tapFrame() const { return m_tap; }
     std::uint64_t uploadCount() const { return m_drawer->getUploadCount(); }
+    std::size_t uploadedTextureCount() const { return m_drawer->getUploadedTextureCount(); }
 
     // The game's way: (a winning tap,) one update and draw list, SdlDrawListRenderer. Cleared
     // before and waited for after, outside the returned CPU seconds. False with the reason in
     // `error` when nothing was drawn or the tap did not score.
-    bool drawFrame(bool tap, std::string& error, double* seconds = nullptr) {
+    // With `segments`, the frame's CPU seconds are added to it part by part.
+    bool drawFrame(bool tap, std::string& error, double* seconds = nullptr, Segments* segments = nullptr) {
         clear();
         const double start = threadSeconds();
         if (tap && !Run::tapToScore(error)) {
             return false;
         }
+        const double tapped = threadSeconds();
         Director* director = Director::getInstance();
-        director->stepFrame();
+        // Director::stepFrame, in its two halves.
+        director->update(director->getAnimationInterval());
+        const double updated = threadSeconds();
+        director->render();
+        const double listed = threadSeconds();
         const bool drawn = m_drawer->render(director->getDrawList(), director->getDesignSize());
         SDL_RenderFlush(m_renderer);
         const double end = threadSeconds();
         finish();
         if (seconds) {
             *seconds = end - start;
+        }
+        if (segments) {
+            segments->tap += tapped - start;
+            segments->update += updated - tapped;
+            segments->drawList += listed - updated;
+            segments->submission += end - listed;
         }
         if (!drawn) {
             error = "SdlDrawListRenderer drew nothing";
@@ -314,6 +336,7 @@ template <bool kTap> void BM_FeverFrame(benchmark::State& state) {
     const std::uint64_t uploadsBefore = g_stage->uploadCount();
     double game = 0.0;
     double direct = 0.0;
+    Segments segments;
     bool gameFirst = true;
     std::string error;
     for (auto _ : state) {
@@ -321,7 +344,7 @@ template <bool kTap> void BM_FeverFrame(benchmark::State& state) {
         if (!gameFirst) {
             direct += g_stage->drawDirect(frame);
         }
-        if (!g_stage->drawFrame(kTap, error, &seconds)) {
+        if (!g_stage->drawFrame(kTap, error, &seconds, &segments)) {
             state.SkipWithError(error.c_str());
             break;
         }
@@ -347,9 +370,16 @@ template <bool kTap> void BM_FeverFrame(benchmark::State& state) {
     const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["direct_us"] = direct / n * 1e6;
     state.counters["ratio"] = direct > 0.0 ? game / direct : 0.0;
+    if (kTap) {
+        state.counters["tap_us"] = segments.tap / n * 1e6;
+    }
+    state.counters["update_us"] = segments.update / n * 1e6;
+    state.counters["list_us"] = segments.drawList / n * 1e6;
+    state.counters["submit_us"] = segments.submission / n * 1e6;
     state.counters["uploads_per_frame"] =
         static_cast<double>(g_stage->uploadCount() - uploadsBefore) / (n * (kTap ? bench::kFramesPerTap : 1));
     state.counters["commands"] = static_cast<double>(frame.size());
+    state.counters["textures"] = static_cast<double>(g_stage->uploadedTextureCount());
 }
 
 // Passes every result on and keeps each repetition's ratio, to print their median and best.
@@ -367,6 +397,11 @@ public:
                 m.ratios.push_back(ratio->second.value);
                 m.gameMicros.push_back(run.real_accumulated_time * 1e6 / static_cast<double>(run.iterations));
                 m.directMicros.push_back(direct->second.value);
+                for (const char* segment : kSegmentCounters) {
+                    if (const auto it = run.counters.find(segment); it != run.counters.end()) {
+                        m.segmentMicros[segment].push_back(it->second.value);
+                    }
+                }
             }
         }
         LoudReporter::ReportRuns(runs);
@@ -378,6 +413,13 @@ public:
                         "frame:\n  median %.1f / %.1f us = %.3f (median of the runs' ratios), best ratio %.3f\n",
                         name.c_str(), m.ratios.size(), median(m.gameMicros), median(m.directMicros),
                         median(m.ratios), *std::min_element(m.ratios.begin(), m.ratios.end()));
+            std::printf("  game frame's parts (medians):");
+            for (const char* segment : kSegmentCounters) {
+                if (const auto it = m.segmentMicros.find(segment); it != m.segmentMicros.end()) {
+                    std::printf(" %s %.1f", segment, median(it->second));
+                }
+            }
+            std::printf("\n");
         }
     }
 
@@ -386,7 +428,9 @@ private:
         std::vector<double> ratios;
         std::vector<double> gameMicros;
         std::vector<double> directMicros;
+        std::map<std::string, std::vector<double>> segmentMicros;
     };
+    static constexpr const char* kSegmentCounters[] = {"tap_us", "update_us", "list_us", "submit_us"};
 
     static double median(std::vector<double> values) {
         std::sort(values.begin(), values.end());

@@ -121,6 +121,29 @@ TEST_F(DispatchMutationTest, NodesRemovedByActionsWhileTheActionsStep) {
     EXPECT_EQ(mover->getPositionX(), 60.f);
 }
 
+TEST_F(DispatchMutationTest, NodesPausedOrResumedByActionsWhileTheActionsStep) {
+    // One pixel a frame each; they step in the order they first ran an action.
+    auto twin = addNode();
+    auto caller = addNode();
+    auto victim = addNode();
+    auto sleeper = addNode();
+    twin->runAction(MoveBy::create(1.f, {60.f, 0.f}));
+    float twinAtCall = -1.f;
+    caller->runAction(Sequence::create(Delay::create(0.05f), Call::create([&] {
+                                           twinAtCall = twin->getPositionX();
+                                           victim->pause();
+                                           sleeper->resume();
+                                       })));
+    victim->runAction(MoveBy::create(1.f, {60.f, 0.f}));
+    sleeper->runAction(MoveBy::create(1.f, {60.f, 0.f}));
+    sleeper->pause();
+    steps(8);
+    ASSERT_GT(twinAtCall, 0.f);
+    EXPECT_NEAR(victim->getPositionX(), twinAtCall - 1.f, 1e-3f) << "paused before its turn in that frame";
+    EXPECT_NEAR(sleeper->getPositionX(), twin->getPositionX() - twinAtCall, 1e-3f)
+        << "resumed from the next frame on";
+}
+
 TEST_F(DispatchMutationTest, ChildrenRemovedOrAddedDuringAVisit) {
     Log drawn;
     auto parent = addNode();

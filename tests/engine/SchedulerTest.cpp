@@ -162,6 +162,31 @@ TEST_F(SchedulerTest, PausedTargetsKeepTheirTimeForLater) {
     scheduler->unscheduleAllForTarget(&owner);
 }
 
+TEST_F(SchedulerTest, WhatAPausedTargetSchedulesWaitsAndAGoneTargetsPauseStaysWithIt) {
+    auto* scheduler = director->getScheduler();
+    int owner = 0;
+    int other = 0;
+    std::vector<std::string> fired;
+    scheduler->pauseTarget(&owner);
+    scheduler->schedule([&](float) { fired.push_back("timer"); }, &owner, 0.f, false, "t");
+    scheduler->scheduleUpdate(&owner, 0, [&](float) { fired.push_back("update"); });
+    director->stepFrame();
+    director->stepFrame();
+    EXPECT_TRUE(fired.empty());
+    scheduler->resumeTarget(&owner);
+    director->stepFrame();
+    EXPECT_EQ(fired, (std::vector<std::string>{"update", "timer"}));
+
+    // A target unscheduled whole while paused: the next target does not inherit the pause.
+    scheduler->pauseTarget(&owner);
+    scheduler->unscheduleAllForTarget(&owner);
+    fired.clear();
+    scheduler->scheduleUpdate(&other, 0, [&](float) { fired.push_back("other"); });
+    director->stepFrame();
+    EXPECT_EQ(fired, (std::vector<std::string>{"other"}));
+    scheduler->unscheduleAllForTarget(&other);
+}
+
 TEST_F(SchedulerTest, FunctionsPostedFromAnotherThreadRunAtTheStartOfTheNextFrame) {
     std::vector<std::string> order;
     auto n = addNode();

@@ -39,18 +39,19 @@ ActionManager::Entry& ActionManager::entryFor(Node* target, bool paused) {
         node.key() = target;
         it = m_targets.insert(std::move(node)).position;
     }
+    it->second.target = target;
     it->second.paused = paused;
     it->second.slot = m_order.size();
-    m_order.push_back(target);
+    m_order.push_back(&it->second);
     return it->second;
 }
 
 void ActionManager::compactOrder() {
     std::size_t kept = 0;
-    for (Node* target : m_order) {
-        if (target) {
-            m_targets.find(target)->second.slot = kept;
-            m_order[kept++] = target;
+    for (Entry* entry : m_order) {
+        if (entry) {
+            entry->slot = kept;
+            m_order[kept++] = entry;
         }
     }
     m_order.resize(kept);
@@ -88,6 +89,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     }
     // The entry leaves the table first: stopping an action may run actions on the target anew.
     auto node = m_targets.extract(it);
+    ++m_targetChanges;
     m_order[node.mapped().slot] = nullptr;
     if (++m_emptySlots * 2 > m_order.size()) {
         compactOrder();
@@ -138,11 +140,15 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
 }
 
 void ActionManager::removeAllActions() {
-    auto order = m_order;
-    for (Node* target : order) {
-        if (target) {
-            removeAllActionsFromTarget(target);
+    std::vector<Node*> order;
+    order.reserve(m_order.size());
+    for (const Entry* entry : m_order) {
+        if (entry) {
+            order.push_back(entry->target);
         }
+    }
+    for (Node* target : order) {
+        removeAllActionsFromTarget(target);
     }
 }
 
@@ -174,12 +180,14 @@ std::size_t ActionManager::getNumberOfRunningActions() const {
 
 void ActionManager::pauseTarget(Node* target) {
     entryFor(target, true).paused = true;
+    ++m_targetChanges;
 }
 
 void ActionManager::resumeTarget(Node* target) {
     auto it = m_targets.find(target);
     if (it != m_targets.end()) {
         it->second.paused = false;
+        ++m_targetChanges;
     }
 }
 
@@ -195,26 +203,25 @@ void ActionManager::update(float dt) {
     }
     m_updating = true;
     m_frameActions.clear();
-    for (Node* target : m_order) {
-        if (!target) {
+    for (const Entry* entry : m_order) {
+        if (!entry || entry->paused) {
             continue;
         }
-        auto it = m_targets.find(target);
-        if (it == m_targets.end() || it->second.paused) {
-            continue;
-        }
-        for (const auto& action : it->second.actions) {
-            m_frameActions.emplace_back(target, action);
+        for (const auto& action : entry->actions) {
+            m_frameActions.emplace_back(entry->target, action);
         }
     }
+    const std::uint64_t changesBefore = m_targetChanges;
     for (const auto& [target, held] : m_frameActions) {
         Action* action = held.get();
         if (action->getTarget() == nullptr) {
             continue; // removed by an earlier step this frame (its node may be gone too)
         }
-        auto entry = m_targets.find(target);
-        if (entry == m_targets.end() || entry->second.paused) {
-            continue; // paused by an earlier step this frame
+        if (m_targetChanges != changesBefore) {
+            auto entry = m_targets.find(target);
+            if (entry == m_targets.end() || entry->second.paused) {
+                continue; // removed whole or paused by an earlier step this frame
+            }
         }
         // The node may leave its parent (and lose its last owner) during the step.
         RefPtr<Node> keepTarget(target);

@@ -9,6 +9,7 @@
 
 #include "engine/actions/Action.h"
 
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -41,6 +42,7 @@ public:
 
 private:
     struct Entry {
+        Node* target = nullptr;
         std::vector<RefPtr<Action>> actions;
         bool paused = false;
         // Where the target stands in m_order.
@@ -53,10 +55,14 @@ private:
     std::unordered_map<const Node*, Entry> m_targets;
     // Entries of targets that lost all their actions, reused by the next new target.
     std::vector<std::unordered_map<const Node*, Entry>::node_type> m_spareEntries;
-    // Targets in the order they first got an action, so a frame steps them deterministically.
-    // A removed target leaves a null slot; the slots are squeezed out once they are half.
-    std::vector<Node*> m_order;
+    // Targets' entries in the order they first got an action, so a frame steps them
+    // deterministically; the table's entries stay where they are while they are in it. A
+    // removed target leaves a null slot; the slots are squeezed out once they are half.
+    std::vector<Entry*> m_order;
     std::size_t m_emptySlots = 0;
+    // Counts the removals of whole targets and the pauses and resumes: while it stands still
+    // during a frame, what the frame started with is still there and not paused.
+    std::uint64_t m_targetChanges = 0;
     // What the frame being stepped started with (kept to reuse its storage).
     std::vector<std::pair<Node*, RefPtr<Action>>> m_frameActions;
     bool m_updating = false;

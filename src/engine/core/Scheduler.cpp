@@ -21,7 +21,9 @@ void Scheduler::scheduleUpdate(const void* target, int priority, Callback callba
     entry->target = target;
     entry->priority = priority;
     entry->callback = std::move(callback);
-    targetFor(target).update = entry.get();
+    Target& owner = targetFor(target);
+    owner.update = entry.get();
+    entry->paused = owner.paused;
     // Cancelled entries keep their priority, so the order stays sorted with them in it.
     auto pos = std::upper_bound(m_updates.begin(), m_updates.end(), priority,
                                 [](int p, const std::shared_ptr<Update>& u) { return p < u->priority; });
@@ -87,7 +89,9 @@ void Scheduler::schedule(Callback callback, const void* target, float interval, 
         timer->key.assign(key);
         timer->slot = m_timers.size();
         m_timers.push_back(std::move(fresh));
-        targetFor(target).timers.push_back(timer);
+        Target& owner = targetFor(target);
+        owner.timers.push_back(timer);
+        timer->paused = owner.paused;
     }
     timer->callback = std::move(callback);
     timer->interval = std::max(0.f, interval);
@@ -210,14 +214,24 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
     return findTimer(target, key) != nullptr;
 }
 
+void Scheduler::setPaused(Target& target, bool paused) {
+    target.paused = paused;
+    if (target.update) {
+        target.update->paused = paused;
+    }
+    for (Timer* t : target.timers) {
+        t->paused = paused;
+    }
+}
+
 void Scheduler::pauseTarget(const void* target) {
-    targetFor(target).paused = true;
+    setPaused(targetFor(target), true);
 }
 
 void Scheduler::resumeTarget(const void* target) {
     auto it = m_targets.find(target);
     if (it != m_targets.end()) {
-        it->second.paused = false;
+        setPaused(it->second, false);
     }
 }
 
@@ -297,7 +311,7 @@ void Scheduler::update(float dt) {
         }
     }
     for (const auto& u : updates) {
-        if (!u->cancelled && !isTargetPaused(u->target) && u->callback) {
+        if (!u->cancelled && !u->paused && u->callback) {
             Callback callback = u->callback;
             callback(dt);
         }
@@ -311,7 +325,7 @@ void Scheduler::update(float dt) {
         }
     }
     for (const auto& t : timers) {
-        if (t->cancelled || t->addedInFrame >= frame || isTargetPaused(t->target)) {
+        if (t->cancelled || t->addedInFrame >= frame || t->paused) {
             continue;
         }
         tick(*t, dt);

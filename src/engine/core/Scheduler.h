@@ -78,6 +78,7 @@ private:
         float elapsed = 0.f;
         bool useDelay = false;
         bool cancelled = false;
+        bool paused = false; // the target's, kept here so a frame reads no index
         // Frame counter value when added: a timer first runs in a later frame.
         std::uint64_t addedInFrame = 0;
         // Where the timer stands in m_timers.
@@ -88,8 +89,10 @@ private:
         int priority = 0;
         Callback callback;
         bool cancelled = false;
+        bool paused = false; // the target's, kept here so a frame reads no index
     };
-    // What one target has scheduled (m_timers and m_updates own the entries).
+    // What one target has scheduled (m_timers and m_updates own the entries). `paused` is
+    // copied into each of its entries whenever it changes.
     struct Target {
         std::vector<Timer*> timers;
         Update* update = nullptr;
@@ -98,6 +101,7 @@ private:
 
     // The target's entry, made (from a spare when there is one) if it has none.
     Target& targetFor(const void* target);
+    void setPaused(Target& target, bool paused);
     Timer* findTimer(const void* target, const std::string& key) const;
     void tick(Timer& timer, float dt);
     // Takes `timer` out of the arrival order and keeps it for reuse; the caller has removed it

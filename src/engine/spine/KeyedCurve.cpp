@@ -8,6 +8,8 @@ namespace engine {
 namespace {
 
 constexpr int kPolynomialFloats = 6;
+// A colour has four channels; nothing keyed has more.
+constexpr int kMaxChannels = 4;
 // Solving stops once x is this close to the time (in parts of the key's span).
 constexpr float kSolveTolerance = 2e-7f;
 constexpr int kMaxSolveSteps = 24;
@@ -33,18 +35,23 @@ float solveForParameter(const float* p, float u) {
 } // namespace
 
 void KeyedCurve::addKey(float time, const float* values, Shape shape, const float* bezier) {
-    // The key before this one now has its span: a Bezier there gets its polynomials.
-    m_polynomials.insert(m_polynomials.end(), static_cast<std::size_t>(kPolynomialFloats * m_channels), 0.f);
-    if (!m_times.empty() && m_shapes.back() == Shape::Bezier) {
-        const std::size_t key = m_times.size() - 1;
-        const float t1 = m_times[key];
+    assert(m_channels >= 1 && m_channels <= kMaxChannels);
+    const std::size_t stride = recordFloats();
+    // The key before this one now has its span: a Bezier there turns its controls into its
+    // polynomials.
+    if (m_keyCount > 0 && static_cast<Shape>(record(m_keyCount - 1)[0]) == Shape::Bezier) {
+        float* previous = record(m_keyCount - 1);
+        float* polys = previous + 1 + m_channels;
+        float controls[4 * kMaxChannels];
+        std::copy(polys, polys + 4 * m_channels, controls);
+        const float t1 = m_data[m_keyCount - 1];
         const float span = time - t1;
         for (int c = 0; c < m_channels; ++c) {
-            const float* control = &m_bezier[(key * m_channels + c) * 4];
-            float* poly = &m_polynomials[(key * m_channels + c) * kPolynomialFloats];
+            const float* control = &controls[c * 4];
+            float* poly = polys + c * kPolynomialFloats;
             const float x1 = span > 0.f ? (std::clamp(control[0], t1, time) - t1) / span : 1.f / 3.f;
             const float x2 = span > 0.f ? (std::clamp(control[2], t1, time) - t1) / span : 2.f / 3.f;
-            const float v1 = m_values[key * m_channels + c];
+            const float v1 = previous[1 + c];
             const float v2 = values[c];
             poly[0] = 3.f * x1;
             poly[1] = 3.f * (x2 - 2.f * x1);
@@ -54,32 +61,38 @@ void KeyedCurve::addKey(float time, const float* values, Shape shape, const floa
             poly[5] = v2 - v1 + 3.f * (control[1] - control[3]);
         }
     }
-    m_times.push_back(time);
-    m_values.insert(m_values.end(), values, values + m_channels);
+    m_data.insert(m_data.begin() + static_cast<std::ptrdiff_t>(m_keyCount), time);
+    ++m_keyCount;
     assert(shape != Shape::Bezier || bezier);
-    m_shapes.push_back(shape == Shape::Bezier && !bezier ? Shape::Linear : shape);
-    if (shape == Shape::Bezier && bezier) {
-        m_bezier.insert(m_bezier.end(), bezier, bezier + 4 * m_channels);
-    } else {
-        m_bezier.insert(m_bezier.end(), static_cast<std::size_t>(4 * m_channels), 0.f);
+    const Shape kept = shape == Shape::Bezier && !bezier ? Shape::Linear : shape;
+    const std::size_t at = m_data.size();
+    m_data.resize(at + stride, 0.f);
+    float* added = &m_data[at];
+    added[0] = static_cast<float>(static_cast<int>(kept));
+    std::copy(values, values + m_channels, added + 1);
+    if (kept == Shape::Bezier) {
+        std::copy(bezier, bezier + 4 * m_channels, added + 1 + m_channels);
     }
 }
 
 bool KeyedCurve::evaluate(float time, float* out) const {
-    if (m_times.empty() || time < m_times.front()) {
+    const float* times = m_data.data();
+    if (m_keyCount == 0 || time < times[0]) {
         return false;
     }
     // The last key at or before `time`; the next one is then strictly later.
-    const auto next = std::upper_bound(m_times.begin(), m_times.end(), time);
-    const auto key = static_cast<std::size_t>(next - m_times.begin()) - 1;
-    const float* from = &m_values[key * m_channels];
-    if (next == m_times.end() || m_shapes[key] == Shape::Stepped || time == m_times[key]) {
+    const float* next = std::upper_bound(times, times + m_keyCount, time);
+    const auto key = static_cast<std::size_t>(next - times) - 1;
+    const float* at = record(key);
+    const auto shape = static_cast<Shape>(static_cast<int>(at[0]));
+    const float* from = at + 1;
+    if (key + 1 == m_keyCount || shape == Shape::Stepped || time == times[key]) {
         std::copy(from, from + m_channels, out);
         return true;
     }
-    const float t1 = m_times[key], t2 = m_times[key + 1];
-    const float* to = &m_values[(key + 1) * m_channels];
-    if (m_shapes[key] == Shape::Linear) {
+    const float t1 = times[key], t2 = times[key + 1];
+    const float* to = at + recordFloats() + 1;
+    if (shape == Shape::Linear) {
         const float f = (time - t1) / (t2 - t1);
         for (int c = 0; c < m_channels; ++c) {
             out[c] = from[c] + (to[c] - from[c]) * f;
@@ -87,7 +100,7 @@ bool KeyedCurve::evaluate(float time, float* out) const {
         return true;
     }
     const float u = (time - t1) / (t2 - t1);
-    const float* poly = &m_polynomials[key * kPolynomialFloats * m_channels];
+    const float* poly = from + m_channels;
     for (int c = 0; c < m_channels; ++c, poly += kPolynomialFloats) {
         const float s = solveForParameter(poly, u);
         out[c] = from[c] + ((poly[5] * s + poly[4]) * s + poly[3]) * s;

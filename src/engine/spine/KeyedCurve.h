@@ -19,8 +19,8 @@ public:
     explicit KeyedCurve(int channels = 1) : m_channels(channels) {}
 
     int getChannelCount() const { return m_channels; }
-    std::size_t getKeyCount() const { return m_times.size(); }
-    float getLastTime() const { return m_times.empty() ? 0.f : m_times.back(); }
+    std::size_t getKeyCount() const { return m_keyCount; }
+    float getLastTime() const { return m_keyCount == 0 ? 0.f : m_data[m_keyCount - 1]; }
 
     // Keys are added in time order. `values` holds one number per channel; `bezier` holds
     // cx1, cy1, cx2, cy2 per channel when `shape` is Bezier (else it is ignored).
@@ -31,15 +31,20 @@ public:
     bool evaluate(float time, float* out) const;
 
 private:
+    // Floats of one key's record: its shape, then its values, then per channel the polynomials.
+    std::size_t recordFloats() const { return 1 + static_cast<std::size_t>(7 * m_channels); }
+    float* record(std::size_t key) { return m_data.data() + m_keyCount + key * recordFloats(); }
+    const float* record(std::size_t key) const { return m_data.data() + m_keyCount + key * recordFloats(); }
+
     int m_channels;
-    std::vector<float> m_times;
-    std::vector<float> m_values; // m_channels per key
-    std::vector<Shape> m_shapes;
-    std::vector<float> m_bezier; // 4 * m_channels per key, only read for Bezier keys
-    // Per Bezier key and channel, once the next key is known: the curve in powers of its
-    // parameter s, x(s) normalised to the key's span (x = (time - t1) / (t2 - t1)), y in the
-    // channel's units: x1, x2, x3, y1, y2, y3 (x = x1 s + x2 s^2 + x3 s^3, y likewise over v1).
-    std::vector<float> m_polynomials;
+    std::size_t m_keyCount = 0;
+    // One block, so that an evaluation reads few cache lines: first the keys' times (searched),
+    // then one record per key, so that a key and the next are adjacent: the shape (as a float),
+    // m_channels values, and per channel six floats. For a Bezier key whose next key has come
+    // these are the curve in powers of its parameter s, x(s) normalised to the key's span
+    // (x = (time - t1) / (t2 - t1)), y in the channel's units: x1, x2, x3, y1, y2, y3
+    // (x = x1 s + x2 s^2 + x3 s^3, y likewise over v1); until then they hold the key's controls.
+    std::vector<float> m_data;
 };
 
 } // namespace engine

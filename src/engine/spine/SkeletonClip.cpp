@@ -20,7 +20,7 @@ void SkeletonClip::apply(SkeletonPose& pose, float time) const {
     if (!data) {
         return;
     }
-    const auto& setupBones = data->getBones();
+    const auto& setupBones = pose.getSetupBones();
     float v[4];
     for (const BoneTimeline& t : m_bones) {
         if (!t.keys.evaluate(time, v)) {
@@ -28,7 +28,7 @@ void SkeletonClip::apply(SkeletonPose& pose, float time) const {
         }
         const auto index = static_cast<std::size_t>(t.bone);
         SkeletonPose::Bone& bone = pose.getBones()[index];
-        const BoneData& setup = setupBones[index];
+        const SkeletonPose::Bone& setup = setupBones[index];
         switch (t.property) {
         case BoneProperty::Rotate:
             bone.rotation = setup.rotation + v[0];

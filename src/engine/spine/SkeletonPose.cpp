@@ -11,8 +11,21 @@ namespace engine {
 
 SkeletonPose::SkeletonPose(const SkeletonData* data) : m_data(data) {
     if (m_data) {
-        m_bones.resize(m_data->getBones().size());
-        m_slots.resize(m_data->getSlots().size());
+        for (const BoneData& bone : m_data->getBones()) {
+            Bone setup;
+            setup.x = bone.x;
+            setup.y = bone.y;
+            setup.rotation = bone.rotation;
+            setup.scaleX = bone.scaleX;
+            setup.scaleY = bone.scaleY;
+            m_setupBones.push_back(setup);
+            m_parents.push_back(bone.parent);
+        }
+        for (const SlotData& slot : m_data->getSlots()) {
+            m_setupSlots.push_back({slot.color, slot.attachment});
+        }
+        m_bones.resize(m_setupBones.size());
+        m_slots.resize(m_setupSlots.size());
     }
     setToSetupPose();
     updateWorldTransforms();
@@ -22,20 +35,16 @@ void SkeletonPose::setToSetupPose() {
     if (!m_data) {
         return;
     }
-    const auto& bones = m_data->getBones();
     for (std::size_t i = 0; i < m_bones.size(); ++i) {
         Bone& b = m_bones[i];
-        b.x = bones[i].x;
-        b.y = bones[i].y;
-        b.rotation = bones[i].rotation;
-        b.scaleX = bones[i].scaleX;
-        b.scaleY = bones[i].scaleY;
+        const Bone& setup = m_setupBones[i];
+        b.x = setup.x;
+        b.y = setup.y;
+        b.rotation = setup.rotation;
+        b.scaleX = setup.scaleX;
+        b.scaleY = setup.scaleY;
     }
-    const auto& slots = m_data->getSlots();
-    for (std::size_t i = 0; i < m_slots.size(); ++i) {
-        m_slots[i].color = slots[i].color;
-        m_slots[i].attachment = slots[i].attachment;
-    }
+    std::copy(m_setupSlots.begin(), m_setupSlots.end(), m_slots.begin());
     resetDrawOrder();
 }
 
@@ -48,14 +57,13 @@ void SkeletonPose::updateWorldTransforms() {
     if (!m_data) {
         return;
     }
-    const auto& bones = m_data->getBones();
     for (std::size_t i = 0; i < m_bones.size(); ++i) {
         Bone& b = m_bones[i];
         const float radians = b.rotation * std::numbers::pi_v<float> / 180.f;
         const float cs = std::cos(radians), sn = std::sin(radians);
         // Scale, then turn counter-clockwise, then move: rows are the images of the unit axes.
         const AffineTransform local{cs * b.scaleX, sn * b.scaleX, -sn * b.scaleY, cs * b.scaleY, b.x, b.y};
-        const int parent = bones[i].parent;
+        const int parent = m_parents[i];
         b.world = parent < 0 ? local : local.then(m_bones[static_cast<std::size_t>(parent)].world);
     }
 }

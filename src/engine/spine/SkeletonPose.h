@@ -37,6 +37,8 @@ public:
     void updateWorldTransforms();
 
     std::vector<Bone>& getBones() { return m_bones; }
+    // The data's setup values, copied when the pose is made (world transforms not set).
+    const std::vector<Bone>& getSetupBones() const { return m_setupBones; }
     const std::vector<Bone>& getBones() const { return m_bones; }
     std::vector<Slot>& getSlots() { return m_slots; }
     const std::vector<Slot>& getSlots() const { return m_slots; }
@@ -54,6 +56,11 @@ private:
     std::vector<Bone> m_bones;
     std::vector<Slot> m_slots;
     std::vector<int> m_drawOrder;
+    // The setup pose in the pose's own compact form: every frame starts from it, and the
+    // data's bone and slot records (names and all) are not read each frame.
+    std::vector<Bone> m_setupBones;
+    std::vector<int> m_parents;
+    std::vector<Slot> m_setupSlots;
 };
 
 } // namespace engine
