@@ -9,6 +9,7 @@
 //   taskset -c 14 perf record -g build/release/bench/ColdFrameBench --benchmark_filter=Tap
 // Exits non-zero when it cannot run (no fever run, a tap that did not score).
 #include "BenchRun.h"
+#include "ThreadClock.h"
 
 #include "engine/core/Director.h"
 
@@ -30,11 +31,6 @@ constexpr std::size_t kDefaultEvictMegabytes = 64;
 constexpr int kTapsPerRun = 400;
 constexpr int kIdleFramesPerRun = 1000;
 
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 // Reads and writes every cache line of a buffer larger than L2, as a rasteriser's pass would.
 class Evictor {
@@ -82,15 +78,15 @@ double medianMicros(std::vector<double> values) {
 bool coldFrame(Evictor& evictor, bool tap, Segments& segments, double& total, std::string& why) {
     evictor.pass();
     Director* director = Director::getInstance();
-    const double start = threadSeconds();
+    const double start = bench::threadSeconds();
     if (tap && !Run::tapToScore(why)) {
         return false;
     }
-    const double tapped = threadSeconds();
+    const double tapped = bench::threadSeconds();
     director->update(director->getAnimationInterval());
-    const double updated = threadSeconds();
+    const double updated = bench::threadSeconds();
     director->render();
-    const double end = threadSeconds();
+    const double end = bench::threadSeconds();
     benchmark::DoNotOptimize(director->getDrawList().vertices().data());
     segments.tap.push_back(tapped - start);
     segments.update.push_back(updated - tapped);

@@ -11,6 +11,8 @@
 //   Xvfb :98 -screen 0 1280x1024x24 &
 //   DISPLAY=:98 SDL_AUDIODRIVER=dummy build/release/bench/FirstFeverTrace
 // Optional argument: the bot's seed (default 5). TUK_TRACE_SLOW=1 also lists each slow frame.
+#include "ThreadClock.h"
+
 #include "app/AppDelegate.h"
 #include "app/SceneManager.h"
 #include "app/dev/Bot.h"
@@ -48,12 +50,6 @@ constexpr int kFeverFrames = 180;
 // A run that has not reached fever mode by then never will with this bot.
 constexpr int kMaxFrames = 60 * 120;
 constexpr double kSlowFrameMs = 5.0;
-
-double threadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 double wallMs() {
     timespec t{};
@@ -121,11 +117,11 @@ int main(int argc, char** argv) {
         SDL_GetRendererOutputSize(renderer, &pw, &ph);
         director->setFrameSize(Size(static_cast<float>(pw), static_cast<float>(ph)));
 
-        const double launchStart = threadCpuMs();
+        const double launchStart = bench::threadMilliseconds();
         if (!app.applicationDidFinishLaunching()) {
             return fail("the developer run did not start");
         }
-        const double launchMs = threadCpuMs() - launchStart;
+        const double launchMs = bench::threadMilliseconds() - launchStart;
 
         std::vector<double> cpu;
         // TUK_TRACE_SLOW=1 lists every frame above kSlowFrameMs as it happens.
@@ -137,14 +133,14 @@ int main(int argc, char** argv) {
             while (SDL_PollEvent(&e)) {
             }
             const double wall0 = wallMs();
-            const double cpu0 = threadCpuMs();
+            const double cpu0 = bench::threadMilliseconds();
             director->update(director->getAnimationInterval());
             director->render();
             SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
             SDL_RenderClear(renderer);
             (void)drawer->render(director->getDrawList(), director->getDesignSize());
             SDL_RenderPresent(renderer);
-            cpu.push_back(threadCpuMs() - cpu0);
+            cpu.push_back(bench::threadMilliseconds() - cpu0);
             if (listSlow && cpu.back() > kSlowFrameMs) {
                 std::printf("  frame %d: %.2f ms CPU\n", frame, cpu.back());
             }

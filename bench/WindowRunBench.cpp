@@ -36,6 +36,7 @@
 // list of slow game parts, default 20), --coverage STEP[,STEP...] (after the frames that ran
 // those game steps, what their draw lists cover on screen, per picture).
 #include "LibraryHeapMeter.h"
+#include "ThreadClock.h"
 
 #include "app/AppDelegate.h"
 #include "app/SceneManager.h"
@@ -106,12 +107,6 @@ long procKb(const char* file, const char* key) {
         }
     }
     return -1;
-}
-
-double threadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 // Resident set now, in kB, from the cheap statm.
@@ -499,7 +494,7 @@ int main(int argc, char** argv) {
         window.beforePresent = [&] { beforePresent = Clock::now(); };
         window.onPresented = [&] {
             const Clock::time_point now = Clock::now();
-            const double cpu = threadCpuMs();
+            const double cpu = bench::threadMilliseconds();
             engine::Director* director = engine::Director::getInstance();
             const GameManager* game = GameManager::getInstanceIfExists();
             Frame frame;
