@@ -25,6 +25,7 @@
 // that did not score).
 #include "BenchRun.h"
 #include "LoudReporter.h"
+#include "ThreadClock.h"
 
 #include "engine/backends/sdl/SdlDrawListRenderer.h"
 #include "engine/core/Director.h"
@@ -56,12 +57,6 @@ constexpr int kWindowHeight = 960;
 constexpr int kIdleFrames = 400;
 constexpr int kTapFrames = 200;
 
-// The calling thread's CPU time in seconds.
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 // One command of a frame, ready for SDL: its own vertices in output pixels and indices into them.
 struct DirectCommand {
@@ -87,8 +82,8 @@ struct Segments {
 class Stage {
 public:
     ~Stage() {
-        for (auto& [key, texture] : m_textures) {
-            SDL_DestroyTexture(texture);
+        for (auto& [key, uploaded] : m_textures) {
+            SDL_DestroyTexture(uploaded.texture);
         }
         m_drawer.reset();
         m_run.reset();
@@ -167,20 +162,20 @@ public:
     // With `segments`, the frame's CPU seconds are added to it part by part.
     bool drawFrame(bool tap, std::string& error, double* seconds = nullptr, Segments* segments = nullptr) {
         clear();
-        const double start = threadSeconds();
+        const double start = bench::threadSeconds();
         if (tap && !Run::tapToScore(error)) {
             return false;
         }
-        const double tapped = threadSeconds();
+        const double tapped = bench::threadSeconds();
         Director* director = Director::getInstance();
         // Director::stepFrame, in its two halves.
         director->update(director->getAnimationInterval());
-        const double updated = threadSeconds();
+        const double updated = bench::threadSeconds();
         director->render();
-        const double listed = threadSeconds();
+        const double listed = bench::threadSeconds();
         const bool drawn = m_drawer->render(director->getDrawList(), director->getDesignSize());
         SDL_RenderFlush(m_renderer);
-        const double end = threadSeconds();
+        const double end = bench::threadSeconds();
         finish();
         if (seconds) {
             *seconds = end - start;
@@ -199,7 +194,7 @@ public:
 
     double drawDirect(const DirectFrame& frame) {
         clear();
-        const double start = threadSeconds();
+        const double start = bench::threadSeconds();
         bool clipSet = false;
         for (const DirectCommand& cmd : frame) {
             if (cmd.clipped) {
@@ -222,7 +217,7 @@ public:
             SDL_RenderSetClipRect(m_renderer, nullptr);
         }
         SDL_RenderFlush(m_renderer);
-        const double end = threadSeconds();
+        const double end = bench::threadSeconds();
         finish();
         return end - start;
     }
@@ -243,19 +238,26 @@ private:
         benchmark::DoNotOptimize(pixel);
     }
 
-    SDL_Texture* textureFor(const Texture* texture, DrawEffect effect) {
+    // The picture uploaded for this bench, and whether it is opaque.
+    struct DirectTexture {
+        SDL_Texture* texture = nullptr;
+        bool opaque = false;
+    };
+
+    DirectTexture textureFor(const Texture* texture, DrawEffect effect) {
         const auto key = std::make_pair(texture->getId(), effect == DrawEffect::Greyscale);
         if (auto it = m_textures.find(key); it != m_textures.end()) {
             return it->second;
         }
-        SDL_Texture* uploaded =
-            SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                              texture->getPixelsWide(), texture->getPixelsHigh());
-        if (uploaded) {
+        DirectTexture uploaded;
+        uploaded.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                             texture->getPixelsWide(), texture->getPixelsHigh());
+        if (uploaded.texture) {
             const std::vector<std::uint8_t> pixels =
                 key.second ? SdlDrawListRenderer::greyscalePixels(texture->getPixels())
                            : texture->getPixels();
-            SDL_UpdateTexture(uploaded, nullptr, pixels.data(), texture->getPixelsWide() * 4);
+            SDL_UpdateTexture(uploaded.texture, nullptr, pixels.data(), texture->getPixelsWide() * 4);
+            uploaded.opaque = SdlDrawListRenderer::isOpaque(pixels);
         }
         m_textures[key] = uploaded;
         return uploaded;
@@ -277,14 +279,22 @@ private:
                 continue;
             }
             DirectCommand out;
-            out.blend = SdlDrawListRenderer::toSdlBlendMode(cmd.blend);
+            bool pictureOpaque = true;
             if (cmd.texture) {
-                out.texture = textureFor(cmd.texture, cmd.effect);
-                if (!out.texture) {
+                const DirectTexture uploaded = textureFor(cmd.texture, cmd.effect);
+                if (!uploaded.texture) {
                     error = "cannot upload a texture: " + std::string(SDL_GetError());
                     return {};
                 }
+                out.texture = uploaded.texture;
+                pictureOpaque = uploaded.opaque;
             }
+            // The blend mode the game's renderer submits the command with, so that both ways
+            // put the driver in the same states.
+            const auto [low, high] = std::minmax_element(indices.begin() + cmd.firstIndex,
+                                                         indices.begin() + cmd.firstIndex + cmd.indexCount);
+            out.blend = SdlDrawListRenderer::toSdlBlendMode(SdlDrawListRenderer::blendToSubmit(
+                cmd.blend, pictureOpaque, vertices.data() + *low, vertices.data() + *high + 1));
             if (cmd.clipped) {
                 const long left = std::lround(cmd.clip.getMinX() * sx);
                 const long right = std::lround(cmd.clip.getMaxX() * sx);
@@ -321,7 +331,7 @@ private:
     std::string m_rendererName;
     std::unique_ptr<SdlDrawListRenderer> m_drawer;
     std::unique_ptr<Run> m_run;
-    std::map<std::pair<std::uint64_t, bool>, SDL_Texture*> m_textures;
+    std::map<std::pair<std::uint64_t, bool>, DirectTexture> m_textures;
     DirectFrame m_idle;
     DirectFrame m_tap;
 };

@@ -100,6 +100,24 @@ std::vector<std::uint8_t> SdlDrawListRenderer::greyscalePixels(const std::vector
     return grey;
 }
 
+bool SdlDrawListRenderer::isOpaque(const std::vector<std::uint8_t>& rgba) {
+    for (std::size_t i = 3; i < rgba.size(); i += 4) {
+        if (rgba[i] != 255) {
+            return false; // most pictures with alpha show it in their first row
+        }
+    }
+    return true;
+}
+
+BlendMode SdlDrawListRenderer::blendToSubmit(BlendMode blend, bool pictureOpaque, const DrawVertex* first,
+                                             const DrawVertex* last) {
+    if (blend != BlendMode::Alpha || !pictureOpaque) {
+        return blend;
+    }
+    const bool opaque = std::all_of(first, last, [](const DrawVertex& v) { return v.color.a == 255; });
+    return opaque ? BlendMode::None : blend;
+}
+
 bool SdlDrawListRenderer::upload(Upload& slot, const Texture& source,
                                  const std::vector<std::uint8_t>& pixels) {
     const int w = source.getPixelsWide();
@@ -126,13 +144,7 @@ bool SdlDrawListRenderer::upload(Upload& slot, const Texture& source,
         return false;
     }
     slot.version = source.getVersion();
-    slot.opaque = true;
-    for (std::size_t i = 3; i < pixels.size(); i += 4) {
-        if (pixels[i] != 255) {
-            slot.opaque = false; // most pictures with alpha show it in their first row
-            break;
-        }
-    }
+    slot.opaque = isOpaque(pixels);
     ++m_uploadCount;
     return true;
 }
@@ -271,12 +283,8 @@ bool SdlDrawListRenderer::render(const DrawList& list, Size designSize) {
         if (low < 0 || high >= vertexCount) {
             continue; // a malformed list; SDL would refuse the command too
         }
-        BlendMode blend = cmd.blend;
-        if (blend == BlendMode::Alpha && (!uploaded || uploaded->opaque)) {
-            const bool opaque = std::all_of(source.begin() + low, source.begin() + high + 1,
-                                            [](const DrawVertex& v) { return v.color.a == 255; });
-            blend = opaque ? BlendMode::None : blend;
-        }
+        const BlendMode blend = blendToSubmit(cmd.blend, !uploaded || uploaded->opaque, source.data() + low,
+                                              source.data() + high + 1);
         if (uploaded) {
             SDL_SetTextureBlendMode(uploaded->texture, toSdlBlendMode(blend));
         } else {

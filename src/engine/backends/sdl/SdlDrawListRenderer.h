@@ -59,6 +59,13 @@ public:
     static std::vector<std::uint8_t> greyscalePixels(const std::vector<std::uint8_t>& rgba);
     // SDL's blend mode for ours.
     static SDL_BlendMode toSdlBlendMode(BlendMode mode);
+    // Whether every pixel's alpha is 255 (RGBA bytes).
+    static bool isOpaque(const std::vector<std::uint8_t>& rgba);
+    // The blend mode a command is submitted with: Alpha becomes None when the command covers what
+    // lies under it anyway, its picture opaque (or none: a solid colour) and every vertex of
+    // [first, last) at full alpha.
+    static BlendMode blendToSubmit(BlendMode blend, bool pictureOpaque, const DrawVertex* first,
+                                   const DrawVertex* last);
 
 private:
     struct Upload {
