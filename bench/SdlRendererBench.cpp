@@ -137,9 +137,13 @@ public:
             error = "the developer run did not reach a lasting fever";
             return false;
         }
-        // Both frames are captured after the renderer has drawn them once, as the game would.
-        if (!drawFrame(false, error)) {
-            return false;
+        // Both frames are captured as the game draws them once its pictures are in: the first
+        // draw decodes and uploads them, and a picture's one-colour regions (drawn as solid
+        // quads) are only known from then on, so the idle frame is captured from the second.
+        for (int i = 0; i < 2; ++i) {
+            if (!drawFrame(false, error)) {
+                return false;
+            }
         }
         m_idle = capture(error);
         if (!drawFrame(true, error)) {
