@@ -105,25 +105,9 @@ void report(benchmark::State& state, const Segments& segments, bool tap) {
     state.counters["median_us"] = medianMicros(segments.total);
 }
 
-void BM_ColdFeverIdleFrame(benchmark::State& state) {
-    Run run;
-    if (!run.enterLowCloudFever()) {
-        state.SkipWithError("the developer run did not reach a lasting fever");
-        return;
-    }
-    Evictor evictor;
-    Segments segments;
-    std::string why;
-    for (auto _ : state) {
-        double seconds = 0.0;
-        (void)coldFrame(evictor, false, segments, seconds, why);
-        state.SetIterationTime(seconds);
-    }
-    report(state, segments, false);
-}
-
-// A winning tap and the frame it lands in; the frames until the next tap run cold too, untimed.
-void BM_ColdFeverTapFrame(benchmark::State& state) {
+// A fever frame, cold; with kTap a winning tap and the frame it lands in, and the frames until
+// the next tap run cold too, untimed.
+template <bool kTap> void BM_ColdFeverFrame(benchmark::State& state) {
     Run run;
     if (!run.enterLowCloudFever()) {
         state.SkipWithError("the developer run did not reach a lasting fever");
@@ -135,21 +119,23 @@ void BM_ColdFeverTapFrame(benchmark::State& state) {
     std::string why;
     for (auto _ : state) {
         double seconds = 0.0;
-        if (!coldFrame(evictor, true, segments, seconds, why)) {
+        if (!coldFrame(evictor, kTap, segments, seconds, why)) {
             state.SkipWithError(why.c_str());
             break;
         }
         state.SetIterationTime(seconds);
-        Run::lowerTheCloud();
-        for (int i = 1; i < bench::kFramesPerTap; ++i) {
+        if (kTap) {
+            Run::lowerTheCloud();
+        }
+        for (int i = 1; kTap && i < bench::kFramesPerTap; ++i) {
             double ignored = 0.0;
             (void)coldFrame(evictor, false, untimed, ignored, why);
         }
     }
-    report(state, segments, true);
+    report(state, segments, kTap);
 }
 
 } // namespace
 
-BENCHMARK(BM_ColdFeverIdleFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(kIdleFramesPerRun);
-BENCHMARK(BM_ColdFeverTapFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(kTapsPerRun);
+BENCHMARK(BM_ColdFeverFrame<false>)->Name("BM_ColdFeverIdleFrame")->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(kIdleFramesPerRun);
+BENCHMARK(BM_ColdFeverFrame<true>)->Name("BM_ColdFeverTapFrame")->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(kTapsPerRun);
