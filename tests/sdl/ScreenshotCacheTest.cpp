@@ -1,3 +1,5 @@
+#include "support/SoftwareCanvasTest.h"
+
 #include "engine/backends/sdl/SdlDrawListRenderer.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/FileUtils.h"
@@ -16,20 +18,9 @@ using namespace engine;
 namespace {
 
 // Renders into a small software surface and reads its centre pixel.
-class ScreenshotCacheTest : public ::testing::Test {
+class ScreenshotCacheTest : public SoftwareCanvasTest {
 protected:
-    void SetUp() override {
-        m_surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
-        ASSERT_NE(m_surface, nullptr);
-        m_renderer = SDL_CreateSoftwareRenderer(m_surface);
-        ASSERT_NE(m_renderer, nullptr);
-        m_drawer = std::make_unique<SdlDrawListRenderer>(m_renderer);
-    }
-    void TearDown() override {
-        m_drawer.reset();
-        SDL_DestroyRenderer(m_renderer);
-        SDL_FreeSurface(m_surface);
-    }
+    ScreenshotCacheTest() : SoftwareCanvasTest(8) {}
 
     static RefPtr<Texture> solid(Color4B c) {
         std::vector<std::uint8_t> px;
@@ -43,18 +34,12 @@ protected:
         if (node) {
             node->visit(list, VisitState{});
         }
-        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-        SDL_RenderClear(m_renderer);
-        EXPECT_TRUE(m_drawer->render(list, Size(8.f, 8.f)));
+        drawCleared(list);
         std::uint8_t px[4] = {};
         const SDL_Rect centre{4, 4, 1, 1};
         EXPECT_EQ(SDL_RenderReadPixels(m_renderer, &centre, SDL_PIXELFORMAT_RGBA32, px, 4), 0);
         return Color4B(px[0], px[1], px[2], px[3]);
     }
-
-    SDL_Surface* m_surface = nullptr;
-    SDL_Renderer* m_renderer = nullptr;
-    std::unique_ptr<SdlDrawListRenderer> m_drawer;
 };
 
 TEST_F(ScreenshotCacheTest, UploadsOncePerVersionAndDropsTexturesNoLongerUsed) {

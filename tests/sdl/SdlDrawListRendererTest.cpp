@@ -1,3 +1,5 @@
+#include "support/SoftwareCanvasTest.h"
+
 #include "engine/backends/sdl/SdlDrawListRenderer.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
@@ -15,34 +17,17 @@ namespace {
 constexpr int kSide = 16;
 
 // A software renderer on a small surface, cleared black before each frame as the window does.
-class SdlDrawListRendererTest : public ::testing::Test {
+class SdlDrawListRendererTest : public SoftwareCanvasTest {
 protected:
-    void SetUp() override {
-        m_surface = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
-        ASSERT_NE(m_surface, nullptr);
-        m_renderer = SDL_CreateSoftwareRenderer(m_surface);
-        ASSERT_NE(m_renderer, nullptr);
-        m_drawer = std::make_unique<SdlDrawListRenderer>(m_renderer);
-    }
-    void TearDown() override {
-        m_drawer.reset();
-        SDL_DestroyRenderer(m_renderer);
-        SDL_FreeSurface(m_surface);
-    }
+    SdlDrawListRendererTest() : SoftwareCanvasTest(kSide) {}
 
     std::vector<std::uint8_t> drawAndRead(const DrawList& list) {
-        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-        SDL_RenderClear(m_renderer);
-        EXPECT_TRUE(m_drawer->render(list, Size(kSide, kSide)));
+        drawCleared(list);
         std::vector<std::uint8_t> pixels(kSide * kSide * 4);
         EXPECT_EQ(SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), kSide * 4),
                   0);
         return pixels;
     }
-
-    SDL_Surface* m_surface = nullptr;
-    SDL_Renderer* m_renderer = nullptr;
-    std::unique_ptr<SdlDrawListRenderer> m_drawer;
 };
 
 TEST_F(SdlDrawListRendererTest, WarmUpDrawsEachBlendModeOnceFromTheSecondFrameAndChangesNoPixel) {
