@@ -206,15 +206,36 @@ private:
         ++m_lap;
         const int lap = m_lap;
         if (lap % 6 == 5) {
-            // Paused and left for the title.
+            // Paused and left for the title, unless the bot's run ended first (then no pause can
+            // come and the lap goes on as any other). The rest of the lap is queued by these steps
+            // themselves: they run last in the queue, so what they append comes right after them.
             waitFrames("play a while", 60);
-            key("pause", KeyCode::Back);
-            then("pause in", [] { return PopupManager::exists(PopupType::PAUSE) && settled(); });
-            press("HOME", [] {
-                auto* pause = dynamic_cast<PausePopup*>(PopupManager::getPopup(PopupType::PAUSE));
-                return pause ? pause->getHomeButton() : nullptr;
+            then("pause", [this, lap] {
+                if (runEnded()) {
+                    followRunToItsEnd(lap);
+                    return true;
+                }
+                pressKey(KeyCode::Back);
+                then("pause in", [this, lap] {
+                    if (PopupManager::exists(PopupType::PAUSE)) {
+                        if (!settled()) {
+                            return false;
+                        }
+                        press("HOME", [] {
+                            auto* pause = dynamic_cast<PausePopup*>(PopupManager::getPopup(PopupType::PAUSE));
+                            return pause ? pause->getHomeButton() : nullptr;
+                        });
+                        then("the title", [] { return sceneAs<MainScene>() && settled(); });
+                        return true;
+                    }
+                    if (runEnded()) {
+                        followRunToItsEnd(lap);
+                        return true;
+                    }
+                    return false;
+                });
+                return true;
             });
-            then("the title", [] { return sceneAs<MainScene>() && settled(); });
             return;
         }
         if (lap % 6 == 2) {
@@ -229,11 +250,7 @@ private:
                 m_session.app().applicationWillEnterForeground();
                 return true;
             });
-            then("pause in", [] {
-                const GameManager* manager = GameManager::getInstance();
-                return manager->isGameOver() || manager->isPreGameOver() ||
-                       (PopupManager::exists(PopupType::PAUSE) && settled());
-            });
+            then("pause in", [] { return runEnded() || (PopupManager::exists(PopupType::PAUSE) && settled()); });
             then("resume", [] {
                 if (PopupManager::exists(PopupType::PAUSE)) {
                     pressKey(KeyCode::Back);
@@ -241,6 +258,15 @@ private:
                 return true;
             });
         }
+        followRunToItsEnd(lap);
+    }
+
+    static bool runEnded() {
+        const GameManager* manager = GameManager::getInstance();
+        return manager->isGameOver() || manager->isPreGameOver();
+    }
+    // The run's end, the popups that settle after it, and now and then the ranking.
+    void followRunToItsEnd(int lap) {
         then(
             "the run's end", [] { return GameManager::getInstance()->isGameOver(); }, kRunFrames);
         // The end's popups settle (a new record gets its name) until START can be pressed.
