@@ -25,7 +25,7 @@
 #include "engine/platform/Random.h"
 #include "engine/platform/Settings.h"
 #include "host/AssetKey.h"
-#include "host/Security.h"
+#include "host/DesktopHost.h"
 #include "rules/GameManager.h"
 
 #include <SDL.h>
@@ -88,9 +88,16 @@ int main(int argc, char** argv) {
     (void)files->createDirectory(data.string());
     files->setWritablePath(data.string());
     Random::getInstance()->seed(seed);
-    if (!host::registerSecurity()) {
-        return fail("protected text is not available");
+    // The desktop's stand-ins for the Java side, as the window has them: protected text, and
+    // the ads facade's polls find their methods.
+    if (!host::DesktopHost::start()) {
+        return fail("the desktop host did not start");
     }
+    // An early return still joins the host's thread; the normal way stops it sooner, before
+    // the director goes (stopping twice does nothing).
+    struct HostStop {
+        ~HostStop() { host::DesktopHost::stop(); }
+    } hostStop;
     auto device = std::make_unique<SdlAudioDevice>();
     std::string audioError;
     if (!device->open(audioError)) {
@@ -180,6 +187,7 @@ int main(int argc, char** argv) {
             std::printf("99th percentile: %.2f ms CPU\n", p99);
         }
         drawer.reset();
+        host::DesktopHost::stop(); // joins the host's thread before the director goes
         Director::destroyInstance();
     }
     AudioEngine::destroyInstance();
