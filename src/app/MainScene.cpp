@@ -25,6 +25,12 @@ const char* MainScene::getPrivacyPolicyUrl() {
     return TUK_PRIVACY_POLICY_URL;
 }
 
+engine::RefPtr<zanfir::ConsentForm> MainScene::makeConsentForm() {
+    engine::RefPtr<zanfir::ConsentForm> form = zanfir::ConsentForm::create();
+    form->setTitle(kConsentTitle)->setMessage(kConsentMessage)->setPolicyUrl(getPrivacyPolicyUrl());
+    return form;
+}
+
 engine::RefPtr<MainScene> MainScene::create() {
     return engine::createObject<MainScene>();
 }
@@ -86,10 +92,13 @@ void MainScene::onEnterTransitionDidFinish() {
     GiftManager::setEnabled(GiftType::BOOST, true);
     GiftManager::setCheckEnabled(true);
     if (!zanfir::ConsentManager::isPrivacyPolicyChecked()) {
-        zanfir::ZFDirector::getInstance()->setScreenTouchLocked(false);
-        engine::RefPtr<zanfir::ConsentForm> form = zanfir::ConsentForm::create();
-        form->setTitle(kConsentTitle)->setMessage(kConsentMessage)->setPolicyUrl(getPrivacyPolicyUrl());
-        form->show();
+        // The dialog comes at the start of the next frame, before its input (so the touches
+        // stay locked until it is up): this frame waits for the write below, that one draws the
+        // dialog's screen and a half of fill, and neither does both.
+        engine::Director::getInstance()->getScheduler()->performInMainThread([] {
+            zanfir::ZFDirector::getInstance()->setScreenTouchLocked(false);
+            makeConsentForm()->show();
+        });
     }
     if (zanfir::ZFDirector::isTodayFirstRun() &&
         SceneManager::getInstance()->getPreviousSceneType() == SceneType::SPLASH) {

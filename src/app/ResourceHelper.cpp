@@ -6,6 +6,8 @@
 #include "engine/spine/SkeletonCache.h"
 #include "player/CharacterManager.h"
 #include "player/CharacterResourceHelper.h"
+#include "plugins/ConsentForm.h"
+#include "plugins/ConsentManager.h"
 #include "popups/BigPanel.h"
 #include "popups/NewRecordBoard.h"
 #include "popups/PopupPictures.h"
@@ -62,6 +64,11 @@ void ResourceHelper::preload() {
 
 std::vector<ResourceHelper::Step> ResourceHelper::getSteps() {
     std::vector<Step> steps;
+    // The first launch's consent form: its texts go to the platform now, which readies the
+    // dialog's fonts and glyphs before the title shows it.
+    if (!zanfir::ConsentManager::isPrivacyPolicyChecked()) {
+        steps.emplace_back([] { MainScene::makeConsentForm()->prepare(); });
+    }
     // Read now: a skeleton is read on the main thread when its node is made, and the fever's
     // two are made in the middle of a run.
     for (const char* skeleton : kSkeletons) {

@@ -91,6 +91,15 @@ RefPtr<engine::ColorLayer> addDimmedPanel(engine::Node* owner, engine::Color4B c
     return panel;
 }
 
+void prepareText(engine::Node* node) {
+    if (auto* label = dynamic_cast<engine::Label*>(node)) {
+        label->prepareGlyphs();
+    }
+    for (const RefPtr<engine::Node>& child : node->getChildren()) {
+        prepareText(child.get());
+    }
+}
+
 void listenForBack(engine::Node* owner, std::function<void()> onBack) {
     auto keys = engine::KeyboardListener::create();
     keys->onKeyPressed = [onBack = std::move(onBack)](engine::KeyCode key) {

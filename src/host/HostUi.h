@@ -40,6 +40,10 @@ engine::RefPtr<engine::Layout> makeScreenCatcher(engine::Color3B fill, std::uint
 engine::RefPtr<engine::ColorLayer> addDimmedPanel(engine::Node* owner, engine::Color4B colour,
                                                   engine::Size size,
                                                   std::function<void()> onDimTapped = nullptr);
+// Rasterises now, at the window's pixel scale, the glyphs of every label in `node`'s tree that
+// the glyph cache lacks: a screen made ahead of time and dropped leaves its text ready for the
+// frame that first shows it.
+void prepareText(engine::Node* node);
 // Runs `onBack` when the Back key is pressed while `owner` is in the running scene.
 void listenForBack(engine::Node* owner, std::function<void()> onBack);
 
