@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/DesignFit.h"
+#include "engine/render/GlyphCache.h"
 #include "engine/render/TextureCache.h"
 
 #include <algorithm>
@@ -191,25 +192,36 @@ void SdlDrawListRenderer::dropUnusedTextures() {
 }
 
 void SdlDrawListRenderer::uploadAhead() {
-    TextureCache* cache = TextureCache::getInstanceIfExists();
-    if (!cache) {
-        return;
-    }
     Texture* next = nullptr;
-    cache->forEachTexture([this, &next](Texture* texture) {
-        // Only a picture that can decode again gives its pixels up; a made one keeps them anyway.
-        if (next || !texture->hasDecodedPixels() || texture->getEncodedBytes().empty()) {
-            return;
+    if (TextureCache* cache = TextureCache::getInstanceIfExists()) {
+        cache->forEachTexture([this, &next](Texture* texture) {
+            // Only a picture that can decode again gives its pixels up; a made one keeps them anyway.
+            if (next || !texture->hasDecodedPixels() || texture->getEncodedBytes().empty()) {
+                return;
+            }
+            if (!isUploaded(*texture)) {
+                next = texture;
+            }
+        });
+    }
+    if (!next) {
+        if (const GlyphCache* glyphs = GlyphCache::getInstanceIfExists()) {
+            for (const RefPtr<Texture>& page : glyphs->getPages()) {
+                if (!isUploaded(*page)) {
+                    next = page.get();
+                    break;
+                }
+            }
         }
-        const auto it = m_textures.find(texture->getId());
-        if (it == m_textures.end() || !it->second.plain.texture ||
-            it->second.plain.version != texture->getVersion()) {
-            next = texture;
-        }
-    });
+    }
     if (next) {
         (void)textureFor(next, DrawEffect::None);
     }
+}
+
+bool SdlDrawListRenderer::isUploaded(const Texture& texture) const {
+    const auto it = m_textures.find(texture.getId());
+    return it != m_textures.end() && it->second.plain.texture && it->second.plain.version == texture.getVersion();
 }
 
 bool SdlDrawListRenderer::render(const DrawList& list, Size designSize) {

@@ -8,6 +8,8 @@
 // With upload-ahead on, a frame that uploaded nothing also sends one picture of the texture
 // cache that is decoded but not uploaded yet (decoded ahead by a background load) and frees its
 // pixels: its first draw then costs no upload, and its CPU copy is not kept until that draw.
+// When there is none, it sends a glyph page whose glyphs changed since it was last sent (text
+// readied by a warm-up before it shows).
 // With warm-up on, every frame after the first also draws, before its list, one solid-colour
 // pixel in one blend mode until each mode has been drawn once: a GL driver that builds its pixel
 // program per draw state on first use (the software one, for several milliseconds) does it then,
@@ -85,6 +87,8 @@ private:
     bool upload(Upload& slot, const Texture& source, const std::vector<std::uint8_t>& pixels);
     void dropUnusedTextures();
     void uploadAhead();
+    // Its plain picture is on the GPU at its current version.
+    bool isUploaded(const Texture& texture) const;
     void warmUpNext(const SDL_Rect& area);
 
     SDL_Renderer* m_renderer = nullptr;
