@@ -25,14 +25,30 @@ void BottomMenu::initBg() {
     addTouchBlocker(engine::Vec2(0.5f, 0.f), 0.f, kBlockerHeight);
 }
 
+namespace {
+// The buttons' pictures, in the order initMenu adds them.
+std::vector<std::string> pictureNames() {
+    const bool pad = zanfir::ZFDirector::isPadResolution();
+    return {"TUK_btn_start.png", "TUK_btn_ranking.png",
+            pad ? "TUK_btn_ranking_world_bottom.png" : "TUK_btn_ranking_world.png", "TUK_btn_shop.png"};
+}
+} // namespace
+
+std::vector<std::string> BottomMenu::getPictureFiles() {
+    std::vector<std::string> files;
+    for (const std::string& name : pictureNames()) {
+        files.push_back(picturePath(name));
+    }
+    return files;
+}
+
 void BottomMenu::initMenu() {
     const float width = engine::Director::getInstance()->getVisibleSize().width;
-    const bool pad = zanfir::ZFDirector::isPadResolution();
-    addPictureButton(START, "TUK_btn_start.png", {0.5f, 0.5f}, {width / 2.f, kButtonY});
-    addPictureButton(RANKING, "TUK_btn_ranking.png", {0.f, 0.5f}, {kSideMargin, kButtonY});
-    addPictureButton(RANKING_WORLD, pad ? "TUK_btn_ranking_world_bottom.png" : "TUK_btn_ranking_world.png",
-                     {0.f, 0.5f}, {kSideMargin, kButtonY});
-    addPictureButton(SHOP, "TUK_btn_shop.png", {1.f, 0.5f}, {width - kSideMargin, kButtonY});
+    const std::vector<std::string> names = pictureNames();
+    addPictureButton(START, names[0], {0.5f, 0.5f}, {width / 2.f, kButtonY});
+    addPictureButton(RANKING, names[1], {0.f, 0.5f}, {kSideMargin, kButtonY});
+    addPictureButton(RANKING_WORLD, names[2], {0.f, 0.5f}, {kSideMargin, kButtonY});
+    addPictureButton(SHOP, names[3], {1.f, 0.5f}, {width - kSideMargin, kButtonY});
 }
 
 void BottomMenu::addPictureButton(Tag tag, const std::string& picture, const engine::Vec2& anchor,

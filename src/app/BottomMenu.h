@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class BottomMenu : public SlidingMenu {
 public:
@@ -28,6 +29,9 @@ public:
 
     BottomMenu();
     static engine::RefPtr<BottomMenu> create();
+    // The pictures of its buttons on this screen's shape (the warm-up decodes them before the
+    // title draws them).
+    static std::vector<std::string> getPictureFiles();
     bool init() override;
     void initBg() override;
     void initMenu() override;

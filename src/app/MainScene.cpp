@@ -21,8 +21,35 @@
 #include "rules/Man.h"
 #include "screen/GameView.h"
 
+#include <functional>
+
 const char* MainScene::getPrivacyPolicyUrl() {
     return TUK_PRIVACY_POLICY_URL;
+}
+
+namespace {
+
+// Runs `fn` at the start of the first update after the picture that follows render number
+// `after`, before that update's input: after a slow frame a window runs two updates before
+// its next picture, and the second is not a frame of its own. A loop that makes no pictures
+// (headless) runs it at the start of the next update.
+void runOnTheNextPicture(std::uint64_t after, std::function<void()> fn) {
+    engine::Director::getInstance()->getScheduler()->performInMainThread([after, fn = std::move(fn)]() mutable {
+        const engine::Director* director = engine::Director::getInstance();
+        if (director->isMakingPictures() && director->getRenderCount() <= after) {
+            runOnTheNextPicture(after, std::move(fn));
+            return;
+        }
+        fn();
+    });
+}
+
+} // namespace
+
+engine::RefPtr<zanfir::ConsentForm> MainScene::makeConsentForm() {
+    engine::RefPtr<zanfir::ConsentForm> form = zanfir::ConsentForm::create();
+    form->setTitle(kConsentTitle)->setMessage(kConsentMessage)->setPolicyUrl(getPrivacyPolicyUrl());
+    return form;
 }
 
 engine::RefPtr<MainScene> MainScene::create() {
@@ -86,10 +113,13 @@ void MainScene::onEnterTransitionDidFinish() {
     GiftManager::setEnabled(GiftType::BOOST, true);
     GiftManager::setCheckEnabled(true);
     if (!zanfir::ConsentManager::isPrivacyPolicyChecked()) {
-        zanfir::ZFDirector::getInstance()->setScreenTouchLocked(false);
-        engine::RefPtr<zanfir::ConsentForm> form = zanfir::ConsentForm::create();
-        form->setTitle(kConsentTitle)->setMessage(kConsentMessage)->setPolicyUrl(getPrivacyPolicyUrl());
-        form->show();
+        // The dialog comes with the next picture, before its input (so the touches stay locked
+        // until it is up): this picture waits for the write below, that one draws the dialog's
+        // screen and a half of fill, and neither does both.
+        runOnTheNextPicture(engine::Director::getInstance()->getRenderCount(), [] {
+            zanfir::ZFDirector::getInstance()->setScreenTouchLocked(false);
+            makeConsentForm()->show();
+        });
     }
     if (zanfir::ZFDirector::isTodayFirstRun() &&
         SceneManager::getInstance()->getPreviousSceneType() == SceneType::SPLASH) {

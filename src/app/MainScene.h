@@ -1,12 +1,17 @@
 #pragma once
 // The title screen: the play field runs behind it as a living backdrop, the game's title sits
 // on top (a tap on it shows the credits), and the common menu leads into a run and to the
-// popups. On the first launch the consent form is shown once the scene is in; on the first
+// popups. On the first launch the consent form is shown on the frame after the scene is in
+// (the frame the scene comes in makes the title's one durable settings write); on the first
 // launch of a day the daily login is counted. The back key opens the exit riddle; Space and
 // Enter press START.
 
 #include "app/BaseScene.h"
 #include "app/PopupListener.h"
+
+namespace zanfir {
+class ConsentForm;
+}
 
 class MainScene : public BaseScene {
 public:
@@ -31,6 +36,8 @@ public:
         "opt-out ads "
         "tracking from\ngame & device settings.";
     static const char* getPrivacyPolicyUrl();
+    // The consent form of the first launch, with its texts.
+    static engine::RefPtr<zanfir::ConsentForm> makeConsentForm();
 
     static engine::RefPtr<MainScene> create();
     bool init() override;

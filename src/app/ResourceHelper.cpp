@@ -1,19 +1,28 @@
 #include "app/ResourceHelper.h"
 
+#include "app/BottomMenu.h"
 #include "app/MainScene.h"
+#include "app/TopMenu.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/TextureCache.h"
 #include "engine/spine/SkeletonCache.h"
 #include "player/CharacterManager.h"
 #include "player/CharacterResourceHelper.h"
+#include "plugins/ConsentForm.h"
+#include "plugins/ConsentManager.h"
 #include "popups/BigPanel.h"
 #include "popups/NewRecordBoard.h"
 #include "popups/PopupPictures.h"
+#include "rules/Man.h"
 #include "rules/TUKBlock.h"
 #include "rules/TUKType.h"
+#include "rules/TimeBar.h"
 #include "screen/GameView.h"
+#include "screen/TUKButton.h"
+#include "screen/TUKButtonLayer.h"
 
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -62,6 +71,11 @@ void ResourceHelper::preload() {
 
 std::vector<ResourceHelper::Step> ResourceHelper::getSteps() {
     std::vector<Step> steps;
+    // The first launch's consent form: its texts go to the platform now, which readies the
+    // dialog's fonts and glyphs before the title shows it.
+    if (!zanfir::ConsentManager::isPrivacyPolicyChecked()) {
+        steps.emplace_back([] { MainScene::makeConsentForm()->prepare(); });
+    }
     // Read now: a skeleton is read on the main thread when its node is made, and the fever's
     // two are made in the middle of a run.
     for (const char* skeleton : kSkeletons) {
@@ -84,10 +98,23 @@ std::vector<ResourceHelper::Step> ResourceHelper::getSteps() {
     for (const char* skeleton : kTwoPageSkeletons) {
         pictures.push_back(replaceSuffix(skeleton, ".json", "2.png"));
     }
-    // The fever blocks appear all at once when the fever starts: decoded off the main thread.
-    for (bool flag : {false, true}) {
-        pictures.push_back(TUKBlock::getBlockImageFile(ROCK_N_ROLL, flag));
+    // The small pictures the title's first frame, a run's first frame and the fever's first
+    // frame draw together: each decoded there costs that frame a fraction of a millisecond.
+    for (const std::vector<std::string>& menu : {BottomMenu::getPictureFiles(), TopMenu::getPictureFiles()}) {
+        pictures.insert(pictures.end(), menu.begin(), menu.end());
     }
+    for (TUKType type : {ROCK, SCISSORS, PAPER, ROCK_N_ROLL}) {
+        // The fever blocks appear all at once when the fever starts.
+        for (bool flag : {false, true}) {
+            pictures.push_back(TUKBlock::getBlockImageFile(type, flag));
+        }
+        pictures.push_back(TUKButton::getButtonImageFile(type));
+    }
+    for (const char* gauge : {TimeBar::kBackgroundPicture, TimeBar::kFillPicture, Man::kFeverGageBgFile,
+                              Man::kFeverGageFillFile}) {
+        pictures.emplace_back(gauge);
+    }
+    pictures.push_back(replaceSuffix(TUKButtonLayer::kTapHintFile, ".json", ".png"));
     CharacterManager* characters = CharacterManager::getInstance();
     std::vector<Character> idle{characters->getSelectedCharacter()};
     for (const Package& package : characters->getPackages()) {
@@ -100,6 +127,13 @@ std::vector<ResourceHelper::Step> ResourceHelper::getSteps() {
             pictures.push_back(file);
         }
     }
+    for (const std::string& file :
+         CharacterResourceHelper::getAttackAnimationFiles(characters->getSelectedCharacter())) {
+        pictures.push_back(file);
+    }
+    // Once each (a block's two faces may be one picture).
+    std::set<std::string> listed;
+    std::erase_if(pictures, [&listed](const std::string& file) { return file.empty() || !listed.insert(file).second; });
     for (std::string& picture : pictures) {
         steps.emplace_back([picture = std::move(picture)] {
             engine::TextureCache::getInstance()->addImageAsync(picture, {});

@@ -16,6 +16,10 @@ constexpr std::array<const char*, 4> kPictures = {
 
 } // namespace
 
+std::vector<std::string> TopMenu::getPictureFiles() {
+    return std::vector<std::string>(kPictures.begin(), kPictures.end());
+}
+
 engine::RefPtr<TopMenu> TopMenu::create() {
     return engine::createObject<TopMenu>();
 }

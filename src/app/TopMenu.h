@@ -8,6 +8,8 @@
 #include "app/SlidingMenu.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 class TopMenu : public SlidingMenu {
 public:
@@ -28,6 +30,8 @@ public:
 
     TopMenu();
     static engine::RefPtr<TopMenu> create();
+    // The pictures of its buttons (the warm-up decodes them before the title draws them).
+    static std::vector<std::string> getPictureFiles();
     bool init() override;
     void initBg() override;
     void initMenu() override;

@@ -1,6 +1,7 @@
 #include "host/ConsentService.h"
 
 #include "host/ConsentDialog.h"
+#include "host/HostUi.h"
 
 #include "plugins/ConsentFormNative.h"
 #include "plugins/PluginBridge.h"
@@ -18,18 +19,20 @@ ConsentService::ConsentService(HostWorker& worker) : m_worker(worker) {}
 
 ConsentService::~ConsentService() {
     engine::JavaCalls::unregisterStatic(consent::kClass, consent::kShow, zanfir::bridge::kThreeStrings);
+    engine::JavaCalls::unregisterStatic(consent::kClass, consent::kPrepare, zanfir::bridge::kThreeStrings);
     close();
 }
 
 bool ConsentService::registerMethods() {
-    return engine::JavaCalls::registerStatic(
-        consent::kClass, consent::kShow, zanfir::bridge::kThreeStrings, [this](const engine::JavaArgs& args) {
+    auto textsOf = [](const engine::JavaArgs& args) {
+        return ConsentDialog::Texts{std::get<std::string>(args[0]), std::get<std::string>(args[1]),
+                                    std::get<std::string>(args[2])};
+    };
+    const bool show = engine::JavaCalls::registerStatic(
+        consent::kClass, consent::kShow, zanfir::bridge::kThreeStrings, [this, textsOf](const engine::JavaArgs& args) {
             if (!m_dialog) {
-                ConsentDialog::Texts texts{std::get<std::string>(args[0]), std::get<std::string>(args[1]),
-                                           std::get<std::string>(args[2])};
                 m_dialog = ConsentDialog::create(
-                    std::move(texts),
-                    [this] { m_worker.post(&ConsentFormNative::nativeOnClickPrivacyPolicy); },
+                    textsOf(args), [this] { m_worker.post(&ConsentFormNative::nativeOnClickPrivacyPolicy); },
                     [this] {
                         m_worker.post(&ConsentFormNative::nativeOnClickOk);
                         close();
@@ -40,6 +43,15 @@ bool ConsentService::registerMethods() {
             }
             return engine::JavaValue();
         });
+    // The glyph and font caches keep what the made dialog needed; the dialog itself goes.
+    const bool prepare = engine::JavaCalls::registerStatic(
+        consent::kClass, consent::kPrepare, zanfir::bridge::kThreeStrings, [textsOf](const engine::JavaArgs& args) {
+            if (engine::RefPtr<ConsentDialog> ready = ConsentDialog::create(textsOf(args), nullptr, nullptr)) {
+                ui::prepareText(ready.get());
+            }
+            return engine::JavaValue();
+        });
+    return show && prepare;
 }
 
 void ConsentService::close() {

@@ -1,7 +1,8 @@
 #pragma once
 // The desktop's stand-in for the consent dialog behind "com/zanfir/consent/ConsentForm": "show"
 // opens a ConsentDialog above the scene and returns at once (a second "show" while one is open
-// changes nothing). The player's answers reach ConsentFormNative from the worker thread, as the
+// changes nothing). "prepare" makes the dialog of those texts without showing it, so its fonts
+// are open and its glyphs rasterised before the frame that shows it. The player's answers reach ConsentFormNative from the worker thread, as the
 // Java side calls back on its own thread: opening the policy calls nativeOnClickPrivacyPolicy,
 // OK calls nativeOnClickOk and closes the dialog.
 //

@@ -79,16 +79,43 @@ RefPtr<engine::ColorLayer> addDimmedPanel(engine::Node* owner, engine::Color4B c
                                           std::function<void()> onDimTapped) {
     const engine::Size s = engine::Director::getInstance()->getDesignSize();
     owner->setContentSize(s);
-    if (auto dim = makeScreenCatcher(engine::Color3B(0, 0, 0), kDimOpacity, std::move(onDimTapped))) {
+    // Under an opaque panel the dim never shows: it is drawn around it, in four strips that
+    // meet the panel's edges, which the software GL driver fills a third of a screen less.
+    const bool dimAround = colour.a == 255;
+    if (auto dim = makeScreenCatcher(engine::Color3B(0, 0, 0), dimAround ? 0 : kDimOpacity, std::move(onDimTapped))) {
         owner->addChild(dim, -10);
+    }
+    const float left = (s.width - size.width) / 2, bottom = (s.height - size.height) / 2;
+    const float right = left + size.width, top = bottom + size.height;
+    if (dimAround) {
+        const engine::Rect strips[] = {{0.f, 0.f, s.width, bottom},
+                                       {0.f, top, s.width, s.height - top},
+                                       {0.f, bottom, left, size.height},
+                                       {right, bottom, s.width - right, size.height}};
+        for (const engine::Rect& strip : strips) {
+            if (auto dim = engine::ColorLayer::create(engine::Color4B(0, 0, 0, kDimOpacity), strip.size.width,
+                                                      strip.size.height)) {
+                dim->setPosition(strip.origin);
+                owner->addChild(dim, -10);
+            }
+        }
     }
     RefPtr<engine::ColorLayer> panel = engine::ColorLayer::create(colour, size.width, size.height);
     if (!panel) {
         return nullptr;
     }
-    panel->setPosition((s.width - size.width) / 2, (s.height - size.height) / 2);
+    panel->setPosition(left, bottom);
     owner->addChild(panel);
     return panel;
+}
+
+void prepareText(engine::Node* node) {
+    if (auto* label = dynamic_cast<engine::Label*>(node)) {
+        label->prepareGlyphs();
+    }
+    for (const RefPtr<engine::Node>& child : node->getChildren()) {
+        prepareText(child.get());
+    }
 }
 
 void listenForBack(engine::Node* owner, std::function<void()> onBack) {

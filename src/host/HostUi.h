@@ -36,10 +36,16 @@ engine::RefPtr<engine::Layout> makeButton(const std::string& title, engine::Size
 engine::RefPtr<engine::Layout> makeScreenCatcher(engine::Color3B fill, std::uint8_t opacity,
                                                  std::function<void()> onClick = nullptr);
 // Sizes `owner` to the design area, lays the dim over it (a tap on the dim runs `onDimTapped`)
-// and adds a `colour` panel of `size` centred on it. Null when the panel cannot be made.
+// and adds a `colour` panel of `size` centred on it. Null when the panel cannot be made. An
+// opaque panel gets the dim around it rather than under it (the same picture, fewer pixels
+// drawn); it is not meant to move or fade then.
 engine::RefPtr<engine::ColorLayer> addDimmedPanel(engine::Node* owner, engine::Color4B colour,
                                                   engine::Size size,
                                                   std::function<void()> onDimTapped = nullptr);
+// Rasterises now, at the window's pixel scale, the glyphs of every label in `node`'s tree that
+// the glyph cache lacks: a screen made ahead of time and dropped leaves its text ready for the
+// frame that first shows it.
+void prepareText(engine::Node* node);
 // Runs `onBack` when the Back key is pressed while `owner` is in the running scene.
 void listenForBack(engine::Node* owner, std::function<void()> onBack);
 

@@ -25,6 +25,13 @@ ConsentForm* ConsentForm::setPolicyUrl(const std::string& url) {
     return this;
 }
 
+void ConsentForm::prepare() {
+    if (engine::JavaCalls::hasStatic(bridge::consent::kClass, bridge::consent::kPrepare, bridge::kThreeStrings)) {
+        engine::JavaCalls::callStaticVoid(bridge::consent::kClass, bridge::consent::kPrepare,
+                                          bridge::kThreeStrings, m_title, m_message, m_policyUrl);
+    }
+}
+
 void ConsentForm::show() {
     engine::JavaCalls::callStaticVoid(bridge::consent::kClass, bridge::consent::kShow, bridge::kThreeStrings,
                                       m_title, m_message, m_policyUrl);

@@ -24,6 +24,10 @@ public:
 
     // Java "show"(title, message, policyUrl); returns at once.
     void show();
+    // Java "prepare"(title, message, policyUrl), when the Java side has it (a side without it is
+    // not asked, and logs nothing): the dialog's texts before show(), so that the side can get
+    // them ready (fonts, text) while nothing is on screen. Shows nothing; returns at once.
+    void prepare();
 
 private:
     std::string m_title;

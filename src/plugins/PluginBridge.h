@@ -21,6 +21,8 @@ constexpr const char* kBoolArgument = "(Z)V";
 namespace consent {
 constexpr const char* kClass = "com/zanfir/consent/ConsentForm";
 constexpr const char* kShow = "show"; // (title, message, policy page address), kThreeStrings
+// The same texts ahead of "show", for a side that readies the dialog beforehand; optional.
+constexpr const char* kPrepare = "prepare";
 } // namespace consent
 
 namespace ads {

@@ -7,6 +7,8 @@
 #include "plugins/ConsentForm.h"
 
 #include "engine/platform/RecordingDeviceBackend.h"
+#include "engine/render/FontCache.h"
+#include "engine/render/GlyphCache.h"
 
 using host::ConsentService;
 using zanfir::ConsentForm;
@@ -62,6 +64,37 @@ TEST_F(ConsentServiceTest, OkAcceptsAndCloses) {
     EXPECT_TRUE(ConsentManager::isPrivacyPolicyChecked());
     restartProcess();
     EXPECT_TRUE(ConsentManager::isPrivacyPolicyChecked()); // flushed
+}
+
+class ConsentPrepareTest : public tuk_test::HostFixture {};
+
+// Prepared with the texts ahead, the dialog shows without a glyph to rasterise; prepared with
+// nothing, the first show rasterises them.
+TEST_F(ConsentPrepareTest, PrepareShowsNothingAndLeavesTheDialogsTextReadyForItsShow) {
+    for (const bool prepared : {true, false}) {
+        SCOPED_TRACE(prepared ? "prepared" : "not prepared");
+        engine::FontCache::getInstance()->clear(); // the glyphs go with the fonts
+        ConsentService service(worker);
+        ASSERT_TRUE(service.registerMethods());
+        auto form = ConsentForm::create();
+        form->setTitle("Privacy")->setMessage("This game shows ads.\nPlease read our policy.")->setPolicyUrl(kPolicy);
+        if (prepared) {
+            form->prepare();
+            EXPECT_EQ(service.getDialog(), nullptr);
+            EXPECT_FALSE(director->hasOverlay());
+            EXPECT_GT(engine::GlyphCache::getInstance()->getGlyphCount(), 0u);
+        }
+        const std::size_t before = engine::GlyphCache::getInstance()->getGlyphCount();
+        form->show();
+        director->stepFrame();
+        ASSERT_NE(service.getDialog(), nullptr);
+        const std::size_t added = engine::GlyphCache::getInstance()->getGlyphCount() - before;
+        if (prepared) {
+            EXPECT_EQ(added, 0u);
+        } else {
+            EXPECT_GT(added, 10u);
+        }
+    }
 }
 
 } // namespace

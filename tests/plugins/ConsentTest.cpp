@@ -3,6 +3,9 @@
 #include "PluginsTestSupport.h"
 
 #include "plugins/ConsentFormNative.h"
+#include "plugins/PluginBridge.h"
+
+#include "engine/base/Log.h"
 
 #include "engine/platform/Settings.h"
 
@@ -22,6 +25,21 @@ TEST_F(ConsentTest, ShowPassesTheThreeTexts) {
     form->setTitle("Privacy")->setMessage("We use ads.")->setPolicyUrl("https://example.org/policy");
     form->show();
     EXPECT_EQ(java.take(), (Calls{"show(Privacy,We use ads.,https://example.org/policy)"}));
+}
+
+TEST_F(ConsentTest, PrepareReachesOnlyAJavaSideThatHasIt) {
+    auto form = ConsentForm::create();
+    form->setTitle("Privacy")->setMessage("We use ads.")->setPolicyUrl("https://example.org/policy");
+    {
+        engine::LogCapture log;
+        form->prepare();
+        EXPECT_TRUE(java.take().empty());
+        EXPECT_EQ(log.problemCount(), 0u) << "a side without it is not asked";
+    }
+    namespace b = zanfir::bridge;
+    java.add(b::consent::kClass, b::consent::kPrepare, b::kThreeStrings);
+    form->prepare();
+    EXPECT_EQ(java.take(), (Calls{"prepare(Privacy,We use ads.,https://example.org/policy)"}));
 }
 
 TEST_F(ConsentTest, CallbacksFromAnotherThreadStoreTheFlagOnlyOnTheMainThread) {

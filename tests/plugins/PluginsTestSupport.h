@@ -73,19 +73,7 @@ public:
     std::vector<std::string> calls;
     std::map<std::string, bool> answers;
 
-private:
-    static std::string text(const engine::JavaValue& v) {
-        if (const auto* s = std::get_if<std::string>(&v)) {
-            return *s;
-        }
-        if (const auto* b = std::get_if<bool>(&v)) {
-            return *b ? "true" : "false";
-        }
-        if (const auto* i = std::get_if<int>(&v)) {
-            return std::to_string(*i);
-        }
-        return "?";
-    }
+    // Registers one method, recorded as "method(arg,arg)" (a test may give the side one more).
     void add(const char* cls, const char* method, const char* signature) {
         const std::string name = method;
         const std::string sig = signature;
@@ -108,6 +96,20 @@ private:
                 return engine::JavaValue();
             });
         EXPECT_TRUE(ok) << name;
+    }
+
+private:
+    static std::string text(const engine::JavaValue& v) {
+        if (const auto* s = std::get_if<std::string>(&v)) {
+            return *s;
+        }
+        if (const auto* b = std::get_if<bool>(&v)) {
+            return *b ? "true" : "false";
+        }
+        if (const auto* i = std::get_if<int>(&v)) {
+            return std::to_string(*i);
+        }
+        return "?";
     }
 };
 

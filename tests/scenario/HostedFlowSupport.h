@@ -35,7 +35,7 @@ protected:
     void launchHosted(host::AdNetworkMode mode = host::AdNetworkMode::Normal) {
         ASSERT_TRUE(host::DesktopHost::start(host::DesktopHostOptions{mode, false}));
         launch();
-        for (int i = 0; i < framesFor(5.f); ++i) {
+        for (int i = 0; i < framesFor(10.f); ++i) {
             host::ConsentDialog* dialog = host::DesktopHost::getConsentService()->getDialog();
             if (dialog && dialog->getOkButton()) {
                 zanfir::ZFNodeUtils::pressLikeAFinger(dialog->getOkButton());

@@ -21,6 +21,16 @@ bool soundLoaded(const char* file) {
     return engine::AudioEngine::getInstance()->getDevice()->isLoaded(file);
 }
 
+// Every picture of the frame just drawn has its pixels: decoded by the warm-up in the
+// background (a headless frame decodes nothing itself), so a window's frame decodes none.
+void expectDrawnPicturesDecoded(const char* frame) {
+    for (const engine::DrawCommand& cmd : engine::Director::getInstance()->getDrawList().commands()) {
+        if (cmd.texture) {
+            EXPECT_TRUE(cmd.texture->hasDecodedPixels()) << cmd.texture->getName() << " in " << frame;
+        }
+    }
+}
+
 TEST_F(GameFlow, TheSplashShowsItsFirstFrameBeforeTheWarmUpAndTheTitleFindsItDone) {
     for (bool logo : {true, false}) {
         if (logo) {
@@ -60,7 +70,11 @@ TEST_F(GameFlow, TheSplashShowsItsFirstFrameBeforeTheWarmUpAndTheTitleFindsItDon
         EXPECT_TRUE(soundLoaded(GameView::kFeverMusic));
         EXPECT_TRUE(soundLoaded(kPunchVoice));
         EXPECT_TRUE(waitFor(SceneType::MAIN, 2.f));
+        stepFrames(framesFor(2.f)); // past the splash's fade
+        expectDrawnPicturesDecoded("the title");
     }
+    startRunFromTitle();
+    expectDrawnPicturesDecoded("a run's first frames");
 }
 
 } // namespace

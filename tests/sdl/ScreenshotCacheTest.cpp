@@ -1,8 +1,11 @@
 #include "support/SoftwareCanvasTest.h"
 
 #include "engine/backends/sdl/SdlDrawListRenderer.h"
+#include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/FontCache.h"
+#include "engine/render/GlyphCache.h"
 #include "engine/render/TextureCache.h"
 
 #include <SDL_image.h>
@@ -158,5 +161,34 @@ TEST_F(ScreenshotCacheTest, UploadAheadSendsPicturesDecodedBeforeTheirFirstDraw)
     sprite.reset();
     m_drawer.reset();
     TextureCache::destroyInstance();
+    FileUtils::destroyInstance();
+}
+
+// Text readied ahead of its first draw leaves its glyph page to upload-ahead: the page goes in
+// a frame that sends nothing else, the label's draw sends nothing, and new glyphs send the page
+// again the same way.
+TEST_F(ScreenshotCacheTest, UploadAheadSendsGlyphPagesChangedByReadiedText) {
+    FileUtils::getInstance()->setAssetsRoot(TUK_ASSETS_DIR);
+    RefPtr<Label> label = Label::create("AB", "fonts/Commodore.ttf", 6.f);
+    ASSERT_NE(label, nullptr);
+    m_drawer->setUploadAhead(true);
+    label->prepareGlyphs();
+    ASSERT_EQ(GlyphCache::getInstance()->getPageCount(), 1u);
+    drawAndReadCentre(nullptr);
+    EXPECT_EQ(m_drawer->getUploadCount(), 1u);
+    drawAndReadCentre(label);
+    EXPECT_EQ(m_drawer->getUploadCount(), 1u) << "the draw finds the page sent";
+
+    label->setString("ABC");
+    label->prepareGlyphs();
+    drawAndReadCentre(nullptr);
+    EXPECT_EQ(m_drawer->getUploadCount(), 2u);
+    drawAndReadCentre(label);
+    drawAndReadCentre(nullptr);
+    EXPECT_EQ(m_drawer->getUploadCount(), 2u);
+
+    label.reset();
+    m_drawer.reset();
+    FontCache::destroyInstance();
     FileUtils::destroyInstance();
 }

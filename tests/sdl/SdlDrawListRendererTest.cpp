@@ -106,6 +106,91 @@ TEST_F(SdlDrawListRendererTest, CommandsThatCoverWhatLiesUnderThemLookTheSameWha
     }
 }
 
+// Each list ends its picture under a command that replaces what lies under it (or seems to):
+// drawn as one list, whose earlier commands the renderer may cut to what is not hidden, it
+// must give the very pixels it gives drawn as two lists, the cover and what follows it second.
+TEST_F(SdlDrawListRendererTest, PartsHiddenUnderALaterOpaqueBoxLeaveThePictureAsItWas) {
+    auto picture = [](std::uint8_t alpha) {
+        std::vector<std::uint8_t> px;
+        const std::uint8_t texels[4][3] = {{200, 40, 10}, {10, 200, 40}, {40, 10, 200}, {90, 90, 90}};
+        for (const auto& t : texels) {
+            px.insert(px.end(), {t[0], t[1], t[2], alpha});
+        }
+        return Texture::createFromPixels(2, 2, std::move(px));
+    };
+    const RefPtr<Texture> opaque = picture(255);
+    const RefPtr<Texture> translucent = picture(140);
+    struct Quad {
+        const Texture* texture;
+        Vec2 corners[4];
+        Color4B colour;
+        BlendMode blend = BlendMode::Alpha;
+    };
+    auto box = [](float left, float bottom, float right, float top) {
+        return std::vector<Vec2>{{left, bottom}, {right, bottom}, {right, top}, {left, top}};
+    };
+    auto quad = [](const Texture* texture, std::vector<Vec2> c, Color4B colour, BlendMode blend = BlendMode::Alpha) {
+        return Quad{texture, {c[0], c[1], c[2], c[3]}, colour, blend};
+    };
+    const Color4B white(255, 255, 255, 255);
+    const Color4B glass(30, 160, 220, 120);
+    struct Case {
+        const char* name;
+        std::vector<Quad> quads;
+        std::size_t cover; // the first quad of the second list
+    };
+    const std::vector<Case> cases = {
+        {"a picture under an opaque strip at a fractional edge",
+         {quad(translucent.get(), box(-3.f, -3.f, 19.f, 19.f), white), quad(nullptr, box(0.f, 0.f, 16.f, 16.f), glass),
+          quad(opaque.get(), box(-1.f, -1.f, 17.f, 5.3f), white),
+          quad(nullptr, box(2.f, 2.f, 14.f, 14.f), Color4B(250, 250, 0, 90))},
+         2},
+        {"pictures wholly under an opaque solid box",
+         {quad(translucent.get(), box(4.2f, 4.2f, 9.7f, 9.7f), white),
+          quad(opaque.get(), box(5.f, 5.f, 8.f, 8.f), white, BlendMode::Additive),
+          quad(nullptr, box(3.5f, 3.5f, 10.5f, 10.5f), Color4B(20, 90, 60, 255))},
+         2},
+        {"a box of full alpha after a translucent one in the same command",
+         {quad(translucent.get(), box(2.f, 1.f, 14.f, 15.f), white), quad(nullptr, box(0.f, 0.f, 16.f, 16.f), glass),
+          quad(nullptr, box(1.5f, 6.5f, 14.5f, 12.5f), Color4B(250, 246, 236, 255))},
+         1},
+        {"a box as wide as the pictures, not as the screen",
+         {quad(translucent.get(), box(3.f, 2.f, 13.f, 12.f), white),
+          quad(opaque.get(), box(3.f, 7.5f, 13.f, 14.f), Color4B(255, 255, 255, 255), BlendMode::None)},
+         1},
+        {"a box half a pixel short hides no band",
+         {quad(translucent.get(), box(3.f, 2.f, 13.f, 12.f), white),
+          quad(opaque.get(), box(3.5f, 7.5f, 13.f, 14.f), white)},
+         1},
+        {"a translucent box hides nothing",
+         {quad(translucent.get(), box(0.f, 0.f, 16.f, 16.f), white),
+          quad(opaque.get(), box(0.f, 0.f, 16.f, 9.f), Color4B(255, 255, 255, 200))},
+         1},
+        {"a turned box hides nothing",
+         {quad(translucent.get(), box(0.f, 0.f, 16.f, 16.f), white),
+          Quad{opaque.get(), {{8.f, 1.f}, {15.f, 8.f}, {8.f, 15.f}, {1.f, 8.f}}, white}},
+         1},
+    };
+    const Vec2 uvs[4] = {Vec2(0.f, 1.f), Vec2(1.f, 1.f), Vec2(1.f, 0.f), Vec2(0.f, 0.f)};
+    auto listOf = [&uvs](const std::vector<Quad>& quads, std::size_t from, std::size_t to) {
+        DrawList list;
+        for (std::size_t i = from; i < to; ++i) {
+            list.addQuad(quads[i].texture, quads[i].corners, uvs, quads[i].colour, quads[i].blend);
+        }
+        return list;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DrawList before = listOf(c.quads, 0, c.cover);
+        const DrawList after = listOf(c.quads, c.cover, c.quads.size());
+        drawCleared(before);
+        EXPECT_TRUE(m_drawer->render(after, Size(kSide, kSide)));
+        std::vector<std::uint8_t> expected(kSide * kSide * 4);
+        ASSERT_EQ(SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, expected.data(), kSide * 4), 0);
+        EXPECT_EQ(drawAndRead(listOf(c.quads, 0, c.quads.size())), expected);
+    }
+}
+
 constexpr Color4B kRed(255, 0, 0, 255);
 constexpr Color4B kGreen(0, 255, 0, 255);
 constexpr Color4B kBlack(0, 0, 0, 255);

@@ -319,6 +319,8 @@ void Director::dispatchInput() {
 }
 
 void Director::render() {
+    ++m_renderCount;
+    m_frameCountAtRender = m_frameCount;
     m_drawList.clear();
     if (m_runningScene) {
         m_runningScene->visit(m_drawList, VisitState{});

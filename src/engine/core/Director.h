@@ -80,6 +80,14 @@ public:
     void stepFrame();
     const DrawList& getDrawList() const { return m_drawList; }
     std::uint64_t getFrameCount() const { return m_frameCount; }
+    // Pictures made so far (render calls): a window runs one or more updates per picture.
+    std::uint64_t getRenderCount() const { return m_renderCount; }
+    // True when a picture was made within the last kMaxUpdatesPerPicture updates: the loop draws
+    // what it updates (a window; a headless run draws nothing, or a screenshot long ago).
+    static constexpr std::uint64_t kMaxUpdatesPerPicture = 16;
+    bool isMakingPictures() const {
+        return m_renderCount > 0 && m_frameCount - m_frameCountAtRender <= kMaxUpdatesPerPicture;
+    }
     double getTotalTime() const { return m_totalTime; }
 
     // Input is queued by backends and tests and dispatched in the next update, in order.
@@ -147,6 +155,8 @@ private:
     bool m_stopped = false;
     bool m_endRequested = false;
     std::uint64_t m_frameCount = 0;
+    std::uint64_t m_renderCount = 0;
+    std::uint64_t m_frameCountAtRender = 0;
     double m_totalTime = 0.0;
 
     std::vector<RefPtr<Scene>> m_sceneStack;

@@ -76,6 +76,10 @@ public:
     // Where that picture lies in the node's space, in points.
     const Rect& getTextureRect() const { return m_pictureRect; }
 
+    // Places the glyphs at the window's pixel scale now, rasterising those the cache lacks, as
+    // the first draw would: a warm-up pays for a text before the frame that shows it.
+    void prepareGlyphs() { updateGlyphs(); }
+
     void draw(DrawList& list, const DrawState& state) override;
 
 private:

@@ -59,6 +59,7 @@ public:
 
     std::size_t getGlyphCount() const { return m_glyphs.size(); }
     std::size_t getPageCount() const { return m_pages.size(); }
+    const std::vector<RefPtr<Texture>>& getPages() const { return m_pages; }
     void clear();
 
     GlyphCache(const GlyphCache&) = delete;

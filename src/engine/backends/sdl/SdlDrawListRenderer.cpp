@@ -1,7 +1,9 @@
 #include "engine/backends/sdl/SdlDrawListRenderer.h"
 
+#include "engine/backends/sdl/OpaqueCover.h"
 #include "engine/base/Log.h"
 #include "engine/core/DesignFit.h"
+#include "engine/render/GlyphCache.h"
 #include "engine/render/TextureCache.h"
 
 #include <algorithm>
@@ -191,24 +193,81 @@ void SdlDrawListRenderer::dropUnusedTextures() {
 }
 
 void SdlDrawListRenderer::uploadAhead() {
-    TextureCache* cache = TextureCache::getInstanceIfExists();
-    if (!cache) {
-        return;
-    }
     Texture* next = nullptr;
-    cache->forEachTexture([this, &next](Texture* texture) {
-        // Only a picture that can decode again gives its pixels up; a made one keeps them anyway.
-        if (next || !texture->hasDecodedPixels() || texture->getEncodedBytes().empty()) {
-            return;
+    if (TextureCache* cache = TextureCache::getInstanceIfExists()) {
+        cache->forEachTexture([this, &next](Texture* texture) {
+            // Only a picture that can decode again gives its pixels up; a made one keeps them anyway.
+            if (next || !texture->hasDecodedPixels() || texture->getEncodedBytes().empty()) {
+                return;
+            }
+            if (!isUploaded(*texture)) {
+                next = texture;
+            }
+        });
+    }
+    if (!next) {
+        if (const GlyphCache* glyphs = GlyphCache::getInstanceIfExists()) {
+            for (const RefPtr<Texture>& page : glyphs->getPages()) {
+                if (!isUploaded(*page)) {
+                    next = page.get();
+                    break;
+                }
+            }
         }
-        const auto it = m_textures.find(texture->getId());
-        if (it == m_textures.end() || !it->second.plain.texture ||
-            it->second.plain.version != texture->getVersion()) {
-            next = texture;
-        }
-    });
+    }
     if (next) {
         (void)textureFor(next, DrawEffect::None);
+    }
+}
+
+bool SdlDrawListRenderer::isUploaded(const Texture& texture) const {
+    const auto it = m_textures.find(texture.getId());
+    return it != m_textures.end() && it->second.plain.texture && it->second.plain.version == texture.getVersion();
+}
+
+void SdlDrawListRenderer::findCover(Submit& submit, const SDL_Vertex* vertices, const DrawVertex* source) {
+    // Without blending every quad replaces what lies under it; with alpha blending, a quad of
+    // an opaque picture (or a solid colour) under vertices of full alpha does too. Quads are six
+    // indices each, as DrawList adds them; the largest box among them is the command's cover.
+    const bool replaces = submit.blend == BlendMode::None;
+    const bool opaqueAtFullAlpha =
+        submit.blend == BlendMode::Alpha && (!submit.uploaded || submit.uploaded->opaque);
+    if ((!replaces && !opaqueAtFullAlpha) || submit.count % 6 != 0) {
+        return;
+    }
+    long largest = 0;
+    for (int q = 0; q < submit.count; q += 6) {
+        const int* quad = submit.first + q;
+        if (!replaces && !std::all_of(quad, quad + 6, [source](int i) { return source[i].color.a == 255; })) {
+            continue;
+        }
+        if (const std::optional<SDL_Rect> covered = coveredPixels(vertices, quad, submit.clip)) {
+            const long area = static_cast<long>(covered->w) * covered->h;
+            if (area > largest) {
+                largest = area;
+                submit.covers = true;
+                submit.covered = *covered;
+            }
+        }
+    }
+}
+
+void SdlDrawListRenderer::trimHiddenParts(const SDL_Vertex* vertices) {
+    for (std::size_t i = 0; i + 1 < m_submits.size(); ++i) {
+        Submit& under = m_submits[i];
+        bool touchedKnown = false;
+        for (std::size_t j = i + 1; j < m_submits.size() && under.clip.w > 0 && under.clip.h > 0; ++j) {
+            if (!m_submits[j].covers) {
+                continue;
+            }
+            if (!touchedKnown) {
+                // Cut to what the command can reach first, so a cover that spans its pictures
+                // (not its whole clip) can hide a band of them.
+                under.clip = touchedPixels(vertices + under.low, under.high - under.low + 1, under.clip);
+                touchedKnown = true;
+            }
+            under.clip = uncovered(under.clip, m_submits[j].covered);
+        }
     }
 }
 
@@ -245,57 +304,74 @@ bool SdlDrawListRenderer::render(const DrawList& list, Size designSize) {
     // Every command is clipped at least to the design area: what lies outside it (a label
     // waiting above the top edge) stays out of the bars.
     const SDL_Rect area = toPixels(Rect(Vec2(), designSize), fit);
+    m_submits.clear();
+    bool anyCover = false;
+    for (const DrawCommand& cmd : list.commands()) {
+        if (cmd.indexCount == 0) {
+            continue;
+        }
+        Submit submit;
+        submit.clip = cmd.clipped ? toPixels(cmd.clip, fit) : area;
+        if (submit.clip.w <= 0 || submit.clip.h <= 0) {
+            continue; // clipped away entirely
+        }
+        if (cmd.texture) {
+            submit.uploaded = textureFor(cmd.texture, cmd.effect);
+            if (!submit.uploaded) {
+                continue;
+            }
+        }
+        // SDL looks at every vertex it is given, not only the indexed ones: each command gets
+        // just the range its indices reach, with its indices made relative to that range.
+        submit.first = indices + cmd.firstIndex;
+        submit.count = static_cast<int>(cmd.indexCount);
+        int low = submit.first[0];
+        int high = submit.first[0];
+        for (int i = 1; i < submit.count; ++i) {
+            low = std::min(low, submit.first[i]);
+            high = std::max(high, submit.first[i]);
+        }
+        if (low < 0 || high >= vertexCount) {
+            continue; // a malformed list; SDL would refuse the command too
+        }
+        submit.low = low;
+        submit.high = high;
+        submit.blend = blendToSubmit(cmd.blend, !submit.uploaded || submit.uploaded->opaque, source.data() + low,
+                                     source.data() + high + 1);
+        findCover(submit, vertices, source.data());
+        anyCover = anyCover || submit.covers;
+        m_submits.push_back(submit);
+    }
+    if (anyCover) {
+        trimHiddenParts(vertices);
+    }
+
     SDL_Rect current = area;
     SDL_RenderSetClipRect(m_renderer, &current);
     // The first frame shown waits for nothing; warm-up starts with the next.
     if (m_renders++ > 0 && getColdDrawStates() > 0) {
         warmUpNext(area);
     }
-    for (const DrawCommand& cmd : list.commands()) {
-        if (cmd.indexCount == 0) {
-            continue;
-        }
-        const SDL_Rect clip = cmd.clipped ? toPixels(cmd.clip, fit) : area;
+    for (const Submit& submit : m_submits) {
+        const SDL_Rect& clip = submit.clip;
         if (clip.w <= 0 || clip.h <= 0) {
-            continue; // clipped away entirely
+            continue; // hidden under what comes later
         }
         if (clip.x != current.x || clip.y != current.y || clip.w != current.w || clip.h != current.h) {
             current = clip;
             SDL_RenderSetClipRect(m_renderer, &current);
         }
-        const Upload* uploaded = nullptr;
-        if (cmd.texture) {
-            uploaded = textureFor(cmd.texture, cmd.effect);
-            if (!uploaded) {
-                continue;
-            }
-        }
-        // SDL looks at every vertex it is given, not only the indexed ones: each command gets
-        // just the range its indices reach, with its indices made relative to that range.
-        const int* first = indices + cmd.firstIndex;
-        const int count = static_cast<int>(cmd.indexCount);
-        int low = first[0];
-        int high = first[0];
-        for (int i = 1; i < count; ++i) {
-            low = std::min(low, first[i]);
-            high = std::max(high, first[i]);
-        }
-        if (low < 0 || high >= vertexCount) {
-            continue; // a malformed list; SDL would refuse the command too
-        }
-        const BlendMode blend = blendToSubmit(cmd.blend, !uploaded || uploaded->opaque, source.data() + low,
-                                              source.data() + high + 1);
-        if (uploaded) {
-            SDL_SetTextureBlendMode(uploaded->texture, toSdlBlendMode(blend));
+        if (submit.uploaded) {
+            SDL_SetTextureBlendMode(submit.uploaded->texture, toSdlBlendMode(submit.blend));
         } else {
-            SDL_SetRenderDrawBlendMode(m_renderer, toSdlBlendMode(blend));
+            SDL_SetRenderDrawBlendMode(m_renderer, toSdlBlendMode(submit.blend));
         }
-        m_indices.resize(static_cast<std::size_t>(count));
-        for (int i = 0; i < count; ++i) {
-            m_indices[static_cast<std::size_t>(i)] = first[i] - low;
+        m_indices.resize(static_cast<std::size_t>(submit.count));
+        for (int i = 0; i < submit.count; ++i) {
+            m_indices[static_cast<std::size_t>(i)] = submit.first[i] - submit.low;
         }
-        SDL_RenderGeometry(m_renderer, uploaded ? uploaded->texture : nullptr, vertices + low, high - low + 1,
-                           m_indices.data(), count);
+        SDL_RenderGeometry(m_renderer, submit.uploaded ? submit.uploaded->texture : nullptr, vertices + submit.low,
+                           submit.high - submit.low + 1, m_indices.data(), submit.count);
     }
     SDL_RenderSetClipRect(m_renderer, nullptr);
     dropUnusedTextures();

@@ -8,6 +8,8 @@
 // With upload-ahead on, a frame that uploaded nothing also sends one picture of the texture
 // cache that is decoded but not uploaded yet (decoded ahead by a background load) and frees its
 // pixels: its first draw then costs no upload, and its CPU copy is not kept until that draw.
+// When there is none, it sends a glyph page whose glyphs changed since it was last sent (text
+// readied by a warm-up before it shows).
 // With warm-up on, every frame after the first also draws, before its list, one solid-colour
 // pixel in one blend mode until each mode has been drawn once: a GL driver that builds its pixel
 // program per draw state on first use (the software one, for several milliseconds) does it then,
@@ -15,7 +17,9 @@
 // transparent, over the caller's black clear, and the list draws over it: the picture is unchanged.
 // A command that covers what lies under it whatever its blend mode (an opaque picture or a solid
 // colour, under vertices of full alpha) is drawn without blending: the same pixels, which the
-// software GL driver fills with less work.
+// software GL driver fills with less work. When such a command is one axis-aligned rectangle,
+// the commands before it are clipped to leave out a band it hides (OpaqueCover), or skipped when
+// it hides them whole: the same picture again, with fewer pixels filled.
 // The renderer is not owned and must outlive this object. Uploaded textures keep their source
 // texture alive and are dropped once nothing else holds the source.
 
@@ -81,16 +85,36 @@ private:
         Upload grey;
     };
 
+    // One command as it goes to SDL.
+    struct Submit {
+        SDL_Rect clip{};            // output pixels; cut by what later commands hide
+        const Upload* uploaded = nullptr;
+        const int* first = nullptr; // its indices
+        int count = 0;
+        int low = 0;                // the vertex range they reach
+        int high = 0;
+        BlendMode blend = BlendMode::Alpha;
+        bool covers = false;        // one of its quads replaces every pixel of `covered`
+        SDL_Rect covered{};
+    };
+
     const Upload* textureFor(const Texture* texture, DrawEffect effect);
+    // Whether a quad of the command replaces every pixel under it, and the largest such box.
+    static void findCover(Submit& submit, const SDL_Vertex* vertices, const DrawVertex* source);
+    // Cuts each command's clip to what no later covering command hides (OpaqueCover).
+    void trimHiddenParts(const SDL_Vertex* vertices);
     bool upload(Upload& slot, const Texture& source, const std::vector<std::uint8_t>& pixels);
     void dropUnusedTextures();
     void uploadAhead();
+    // Its plain picture is on the GPU at its current version.
+    bool isUploaded(const Texture& texture) const;
     void warmUpNext(const SDL_Rect& area);
 
     SDL_Renderer* m_renderer = nullptr;
     std::unordered_map<std::uint64_t, Entry> m_textures;
     std::vector<SDL_Vertex> m_vertices;
     std::vector<int> m_indices; // one command's, relative to its first vertex
+    std::vector<Submit> m_submits;
     std::uint64_t m_uploadCount = 0;
     bool m_loggedFailure = false;
     bool m_uploadAhead = false;
