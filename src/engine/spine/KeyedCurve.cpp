@@ -75,14 +75,26 @@ void KeyedCurve::addKey(float time, const float* values, Shape shape, const floa
     }
 }
 
-bool KeyedCurve::evaluate(float time, float* out) const {
+int KeyedCurve::lastAtOrBefore(const float* times, std::size_t count, float time, std::uint32_t& hint) {
+    // Key i is the answer when its time is not after `time` and the next one's is.
+    const auto answers = [&](std::size_t i) {
+        return i < count && !(time < times[i]) && (i + 1 == count || time < times[i + 1]);
+    };
+    std::size_t key = hint;
+    if (!answers(key) && !answers(++key)) {
+        key = static_cast<std::size_t>(std::upper_bound(times, times + count, time) - times) - 1;
+    }
+    hint = static_cast<std::uint32_t>(key);
+    return static_cast<int>(key);
+}
+
+bool KeyedCurve::evaluate(float time, float* out, std::uint32_t& hint) const {
     const float* times = m_data.data();
     if (m_keyCount == 0 || time < times[0]) {
         return false;
     }
     // The last key at or before `time`; the next one is then strictly later.
-    const float* next = std::upper_bound(times, times + m_keyCount, time);
-    const auto key = static_cast<std::size_t>(next - times) - 1;
+    const auto key = static_cast<std::size_t>(lastAtOrBefore(times, m_keyCount, time, hint));
     const float* at = record(key);
     const auto shape = static_cast<Shape>(static_cast<int>(at[0]));
     const float* from = at + 1;

@@ -28,7 +28,19 @@ public:
 
     // Writes the channels' values at `time` into `out`. False before the first key, where the
     // property keeps its setup value.
-    bool evaluate(float time, float* out) const;
+    bool evaluate(float time, float* out) const {
+        std::uint32_t hint = 0;
+        return evaluate(time, out, hint);
+    }
+    // The same, with `hint` kept by the caller between evaluations (see lastAtOrBefore).
+    bool evaluate(float time, float* out, std::uint32_t& hint) const;
+
+    // The index of the last of `count` ascending times at or before `time`, -1 before the first.
+    // `hint` holds the answer of the caller's previous call on the same times (any value is
+    // safe): a playing animation's time moves on by a key at most from one frame to the next,
+    // so that key and the one after it are tried before a search, which would read several
+    // cache lines of a long timeline. Set to the answer.
+    static int lastAtOrBefore(const float* times, std::size_t count, float time, std::uint32_t& hint);
 
 private:
     // Floats of one key's record: its shape, then its values, then per channel the polynomials.
