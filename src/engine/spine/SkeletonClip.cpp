@@ -29,7 +29,7 @@ void SkeletonClip::apply(SkeletonPose& pose, float time, std::uint32_t* keyHints
         }
         const auto index = static_cast<std::size_t>(t.bone);
         SkeletonPose::Bone& bone = pose.getBones()[index];
-        const SkeletonPose::Bone& setup = setupBones[index];
+        const SkeletonPose::SetupBone& setup = setupBones[index];
         switch (t.property) {
         case BoneProperty::Rotate:
             bone.rotation = setup.rotation + v[0];
