@@ -2,6 +2,9 @@
 
 #include "engine/input/EventDispatcher.h"
 
+#include <functional>
+#include <memory>
+
 namespace enginetest {
 namespace {
 
@@ -118,6 +121,106 @@ TEST_F(EventDispatcherTest, NodeListenersHearInReverseDrawOrderForAnyTreeShape) 
     dispatcher->touchBegan(1, {0.f, 0.f});
     EXPECT_EQ(take(), reversed);
     dispatcher->touchEnded(1, {0.f, 0.f});
+}
+
+// The order is kept between touches; each change below, made between touches or by a listener
+// during one, must show in the next touch as if the order were worked out anew.
+TEST_F(EventDispatcherTest, TheKeptOrderFollowsEveryChangeOfTheTreeAndTheListeners) {
+    std::vector<RefPtr<Node>> nodes;
+    std::vector<RefPtr<TouchListener>> listeners;
+    auto add = [&](Node* parent, int z) {
+        nodes.push_back(addNode(parent, z));
+        listeners.push_back(onNode(nodes.back(), touchListener("n" + std::to_string(nodes.size() - 1))));
+    };
+    add(nullptr, 0);
+    add(nullptr, 1);
+    add(nodes[0], -1);
+    add(nodes[0], 2);
+    add(nodes[1], 0);
+    add(nodes[3], 0);
+    // What a touch must reach: active listeners, top-most node first, a node's own listeners in
+    // the order they came.
+    auto expected = [&] {
+        Log order;
+        scene->walkInDrawOrder([&](Node* n) {
+            Log mine;
+            for (std::size_t i = 0; i < nodes.size(); ++i) {
+                if (nodes[i].get() == n && listeners[i]->isRegistered() && listeners[i]->isEnabled() &&
+                    n->isRunning() && !n->isPaused()) {
+                    mine.push_back("n" + std::to_string(i) + ":began");
+                }
+            }
+            order.insert(order.begin(), mine.begin(), mine.end());
+        });
+        return order;
+    };
+    // A change a listener makes while the touch goes round.
+    auto duringTouch = [&](std::function<void()> change) {
+        auto once = std::make_shared<std::function<void()>>(std::move(change));
+        fixed(-1, [&, once] {
+            auto l = TouchListener::create();
+            l->onTouchBegan = [once](Touch*) {
+                if (*once) {
+                    std::exchange(*once, nullptr)();
+                }
+                return false;
+            };
+            return l;
+        }());
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"nothing changed", [] {}},
+        {"a node brought forward", [&] { nodes[2]->setLocalZOrder(5); }},
+        {"a node sent back", [&] { nodes[1]->setLocalZOrder(-3); }},
+        {"a node moved under another", [&] {
+             RefPtr<Node> keep = nodes[3];
+             nodes[0]->removeChild(keep, false);
+             nodes[4]->addChild(keep, -2);
+         }},
+        {"a listening node added", [&] { add(nodes[2], 0); }},
+        {"a listener added to a node already heard", [&] {
+             nodes.push_back(nodes[1]);
+             listeners.push_back(onNode(nodes[1], touchListener("n" + std::to_string(nodes.size() - 1))));
+         }},
+        {"a node paused, a listener disabled", [&] {
+             nodes[4]->pause();
+             listeners[1]->setEnabled(false);
+         }},
+        {"both back", [&] {
+             nodes[4]->resume();
+             listeners[1]->setEnabled(true);
+         }},
+        {"a listener removed", [&] { dispatcher->removeEventListener(listeners[5]); }},
+        {"a node removed during a touch", [&] { duringTouch([&] { nodes[0]->removeChild(nodes[2], true); }); }},
+        {"a node reordered during a touch", [&] { duringTouch([&] { nodes[4]->setLocalZOrder(-7); }); }},
+        {"a node added during a touch", [&] { duringTouch([&] { add(nodes[5], 3); }); }},
+        {"leaves without listeners added, reordered and removed", [&] {
+             addNode(nodes[4], -5)->setLocalZOrder(4);
+             nodes[0]->removeChild(addNode(nodes[0], 9), true);
+         }},
+        {"a listening leaf reordered", [&] { nodes[8]->setLocalZOrder(-9); }},
+        {"a listening leaf joins the tree after its order was worked out", [&] {
+             RefPtr<Node> leaf = Node::create();
+             nodes.push_back(leaf);
+             listeners.push_back(onNode(leaf, touchListener("n" + std::to_string(nodes.size() - 1))));
+             duringTouch([&, leaf] { nodes[4]->addChild(leaf, -1); });
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        dispatcher->touchBegan(1, {0.f, 0.f}); // a change made in it shows from the next touch
+        dispatcher->touchEnded(1, {0.f, 0.f});
+        take();
+        const Log want = expected();
+        dispatcher->touchBegan(1, {0.f, 0.f});
+        dispatcher->touchEnded(1, {0.f, 0.f});
+        EXPECT_EQ(take(), want);
+    }
 }
 
 TEST_F(EventDispatcherTest, ClaimersAloneGetTheRestOfTheTouchAndASwallowerHidesIt) {

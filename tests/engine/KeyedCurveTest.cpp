@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -71,6 +75,56 @@ TEST(KeyedCurve, EachChannelHasItsOwnCurveAndOtherShapesAreExact) {
     ASSERT_TRUE(curve.evaluate(9.f, out)); // past the last key
     EXPECT_EQ(out[0], 20.f);
     EXPECT_EQ(out[1], 50.f);
+}
+
+TEST(KeyedCurve, AKeyHintNeverChangesTheKeyFound) {
+    // Against the plain search, from every hint a caller could hold (stale, past the end, the
+    // answer before the first key), on times with repeats, one key and none.
+    const std::vector<std::vector<float>> timeLists = {
+        {}, {1.f}, {0.f, 0.5f, 1.f, 2.f}, {0.f, 1.f, 1.f, 1.f, 3.f}, {0.f, 0.f, 2.f, 2.f}};
+    const float queries[] = {-1.f, 0.f, 0.25f, 0.5f, 1.f, 1.5f, 2.f, 2.5f, 3.f, 9.f, std::nanf("")};
+    for (const auto& times : timeLists) {
+        const auto n = static_cast<std::uint32_t>(times.size());
+        std::vector<std::uint32_t> hints;
+        for (std::uint32_t h = 0; h <= n + 2; ++h) {
+            hints.push_back(h);
+        }
+        hints.push_back(std::numeric_limits<std::uint32_t>::max());
+        for (const float time : queries) {
+            const int expected =
+                static_cast<int>(std::upper_bound(times.begin(), times.end(), time) - times.begin()) - 1;
+            for (const std::uint32_t start : hints) {
+                std::uint32_t hint = start;
+                EXPECT_EQ(KeyedCurve::lastAtOrBefore(times.data(), times.size(), time, hint), expected)
+                    << times.size() << " times, at " << time << ", hint " << start;
+                if (expected >= 0) {
+                    EXPECT_EQ(hint, static_cast<std::uint32_t>(expected));
+                }
+            }
+        }
+    }
+}
+
+TEST(KeyedCurve, AKeptHintGivesTheSameValuesAsNone) {
+    // A looping animation's time: forward a frame at a time, across keys, back to the start.
+    KeyedCurve curve(2);
+    const float bezier[8] = {0.2f, 0.f, 0.6f, 5.f, 0.1f, 3.f, 0.9f, -2.f};
+    for (int k = 0; k < 12; ++k) {
+        const float values[2] = {static_cast<float>(k * k % 7), static_cast<float>(10 - k)};
+        const auto shape = k % 3 == 0 ? KeyedCurve::Shape::Bezier
+                                      : (k % 3 == 1 ? KeyedCurve::Shape::Linear : KeyedCurve::Shape::Stepped);
+        const float control[8] = {bezier[0] + k, bezier[1], bezier[2] + k, bezier[3],
+                                  bezier[4] + k, bezier[5], bezier[6] + k, bezier[7]};
+        curve.addKey(static_cast<float>(k), values, shape, control);
+    }
+    std::uint32_t hint = 0;
+    for (int frame = 0; frame < 3 * 60 * 13; ++frame) {
+        const float time = std::fmod(static_cast<float>(frame) / 60.f, 13.f) - 0.5f;
+        float hinted[2] = {-7.f, -7.f}, plain[2] = {-7.f, -7.f};
+        ASSERT_EQ(curve.evaluate(time, hinted, hint), curve.evaluate(time, plain)) << "at " << time;
+        ASSERT_EQ(hinted[0], plain[0]) << "at " << time;
+        ASSERT_EQ(hinted[1], plain[1]) << "at " << time;
+    }
 }
 
 } // namespace

@@ -19,10 +19,12 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
         return;
     }
     listener->m_node = node;
+    ++node->m_boundListeners;
     listener->m_fixedPriority = 0;
     listener->m_registered = true;
     listener->m_order = m_nextOrder++;
     m_listeners.emplace_back(listener);
+    forgetOrders();
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
@@ -35,6 +37,7 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
     listener->m_registered = true;
     listener->m_order = m_nextOrder++;
     m_listeners.emplace_back(listener);
+    forgetOrders();
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
@@ -43,7 +46,9 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     }
     RefPtr<EventListener> keep(listener);
     listener->m_registered = false;
+    unbind(*listener);
     std::erase_if(m_listeners, [listener](const RefPtr<EventListener>& l) { return l.get() == listener; });
+    forgetOrders();
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node) {
@@ -57,7 +62,10 @@ void EventDispatcher::removeEventListenersForTarget(Node* node) {
     });
     for (auto& l : removed) {
         l->m_registered = false;
-        l->m_node = nullptr;
+        unbind(*l);
+    }
+    if (!removed.empty()) {
+        forgetOrders();
     }
 }
 
@@ -73,16 +81,23 @@ void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
     });
     for (auto& l : removed) {
         l->m_registered = false;
+        unbind(*l);
+    }
+    if (!removed.empty()) {
+        forgetOrders();
     }
 }
 
 void EventDispatcher::removeAllEventListeners() {
     std::vector<RefPtr<EventListener>> removed;
     removed.swap(m_listeners);
+    // The nodes are not asked: this runs as the director goes, when some may be gone. A count
+    // left too high only makes the kept order be worked out more often.
     for (auto& l : removed) {
         l->m_registered = false;
         l->m_node = nullptr;
     }
+    forgetOrders();
     m_touches.clear();
 }
 
@@ -94,15 +109,48 @@ bool EventDispatcher::isListenerActive(const EventListener* listener) const {
     return !node || (node->isRunning() && !node->isPaused());
 }
 
+void EventDispatcher::unbind(EventListener& listener) {
+    if (listener.m_node) {
+        --listener.m_node->m_boundListeners;
+        listener.m_node = nullptr;
+    }
+}
+
+void EventDispatcher::forgetOrders() {
+    for (Order& order : m_orders) {
+        order.valid = false;
+    }
+}
+
 void EventDispatcher::ordered(EventListener::Type type, std::vector<RefPtr<EventListener>>& out) {
     out.clear();
-    m_fixedScratch.clear();
-    m_boundScratch.clear();
     // An overlay on screen takes the player's input: nothing outside it hears touches or keys.
     const bool overlayOnly =
         type != EventListener::Type::Custom && m_overlay && m_overlay->getChildrenCount() > 0;
+    Order& order = m_orders[static_cast<std::size_t>(type)];
+    // A transition's scenes draw in an order the tree does not show: worked out every time.
+    const bool walked = m_scene && m_scene->drawsChildrenItsOwnWay();
+    if (walked || !order.valid || order.overlayOnly != overlayOnly || order.treeVersion != Node::getTreeVersion()) {
+        reorder(type, overlayOnly, order);
+        order.valid = !walked;
+    }
+    for (EventListener* l : order.listeners) {
+        if (isListenerActive(l)) {
+            out.emplace_back(l);
+        }
+    }
+}
+
+void EventDispatcher::reorder(EventListener::Type type, bool overlayOnly, Order& order) {
+    order.overlayOnly = overlayOnly;
+    order.treeVersion = Node::getTreeVersion();
+    order.listeners.clear();
+    m_fixedScratch.clear();
+    m_boundScratch.clear();
+    // Inactive listeners are ordered too: the order is total (ties go by registration), so the
+    // active ones come out as if they had been ordered alone.
     for (const auto& l : m_listeners) {
-        if (l->getType() != type || !isListenerActive(l.get())) {
+        if (l->getType() != type) {
             continue;
         }
         if (overlayOnly && !isInOverlay(l->m_node)) {
@@ -127,11 +175,11 @@ void EventDispatcher::ordered(EventListener::Type type, std::vector<RefPtr<Event
     }
     auto firstPositive = std::find_if(m_fixedScratch.begin(), m_fixedScratch.end(),
                                       [](const EventListener* l) { return l->m_fixedPriority > 0; });
-    out.insert(out.end(), m_fixedScratch.begin(), firstPositive);
+    order.listeners.insert(order.listeners.end(), m_fixedScratch.begin(), firstPositive);
     for (const BoundEntry& e : m_boundScratch) {
-        out.emplace_back(e.listener);
+        order.listeners.push_back(e.listener);
     }
-    out.insert(out.end(), firstPositive, m_fixedScratch.end());
+    order.listeners.insert(order.listeners.end(), firstPositive, m_fixedScratch.end());
 }
 
 void EventDispatcher::noteDrawIndex(const Node* node) {

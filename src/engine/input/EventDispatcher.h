@@ -1,7 +1,10 @@
 #pragma once
 // Delivers touches, keys and custom events to listeners. Dispatch goes over a snapshot taken
 // when it starts, so a listener may add or remove listeners (itself included) while it is being
-// called; removed listeners are not called again, added ones hear the next event.
+// called; removed listeners are not called again, added ones hear the next event. The order of
+// each kind's listeners is kept from one dispatch to the next until a listener is added or
+// removed, the scene or overlay changes, or the tree does (Node::getTreeVersion); which of
+// them are active is asked at every dispatch.
 // The dispatcher keeps registered listeners alive; the node a listener is bound to must remove
 // its listeners before it dies (Node does so on cleanup and in its destructor).
 
@@ -33,10 +36,16 @@ public:
     std::size_t getListenerCount() const { return m_listeners.size(); }
 
     // The scene whose nodes are asked for their draw order (the running scene).
-    void setScene(Scene* scene) { m_scene = scene; }
+    void setScene(Scene* scene) {
+        m_scene = scene;
+        forgetOrders();
+    }
     // The parent of the director's overlay nodes. While it has children, touches and keys go
     // only to listeners bound to nodes below it, in its draw order.
-    void setOverlay(Node* overlay) { m_overlay = overlay; }
+    void setOverlay(Node* overlay) {
+        m_overlay = overlay;
+        forgetOrders();
+    }
 
     // While off (the director turns it off for scene transitions, so that neither scene takes a
     // tap mid-fade), new touches and key presses and releases are dropped. Touches claimed
@@ -73,9 +82,24 @@ private:
         std::size_t pathStart; // its draw path in m_pathScratch
         std::size_t pathEnd;
     };
-    // Fills `out` with the listeners of `type` in dispatch order: fixed < 0, node-bound top-most
-    // first, fixed > 0.
+    // The registered listeners of one type in dispatch order, active or not, and what that
+    // order was worked out from.
+    struct Order {
+        bool valid = false;
+        bool overlayOnly = false;
+        std::uint64_t treeVersion = 0;
+        std::vector<EventListener*> listeners;
+    };
+    static constexpr std::size_t kTypeCount = 3;
+
+    // Fills `out` with the active listeners of `type` in dispatch order: fixed < 0, node-bound
+    // top-most first, fixed > 0.
     void ordered(EventListener::Type type, std::vector<RefPtr<EventListener>>& out);
+    // Works the order out anew into `order`.
+    void reorder(EventListener::Type type, bool overlayOnly, Order& order);
+    void forgetOrders();
+    // Leaves the listener bound to no node.
+    static void unbind(EventListener& listener);
     // Calls fn(listener) over a snapshot of the listeners of `type` in dispatch order; fn returns
     // false to stop. The outermost dispatch reuses one snapshot buffer; nested ones use their own.
     template <class Fn> void forEachOrdered(EventListener::Type type, Fn&& fn);
@@ -100,6 +124,7 @@ private:
 
     // Scratch storage kept across dispatches so that a dispatch in steady state allocates
     // nothing. The order buffers are used only inside ordered(), which calls no listener.
+    Order m_orders[kTypeCount];
     std::vector<EventListener*> m_fixedScratch;
     std::vector<BoundEntry> m_boundScratch;
     std::vector<std::uint32_t> m_pathScratch;

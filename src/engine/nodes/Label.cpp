@@ -193,15 +193,32 @@ void Label::updateGlyphs() {
     m_glyphsDirty = false;
     m_glyphScale = scale;
     (void)TextRasterizer::placeGlyphs(m_layout, m_style, scale, m_glyphs);
+    const float boxHigh = m_layout.size.height;
+    m_quads.clear();
+    for (const PlacedGlyph& placed : m_glyphs) {
+        const GlyphCache::Glyph& g = *placed.glyph;
+        const float pw = static_cast<float>(g.page->getPixelsWide());
+        const float ph = static_cast<float>(g.page->getPixelsHigh());
+        GlyphQuad quad;
+        quad.page = g.page;
+        quad.left = static_cast<float>(placed.x) / scale;
+        quad.right = static_cast<float>(placed.x + g.wide) / scale;
+        quad.top = boxHigh - static_cast<float>(placed.y) / scale;
+        quad.bottom = boxHigh - static_cast<float>(placed.y + g.high) / scale;
+        quad.u0 = static_cast<float>(g.pageX) / pw;
+        quad.u1 = static_cast<float>(g.pageX + g.wide) / pw;
+        quad.v0 = static_cast<float>(g.pageY) / ph;
+        quad.v1 = static_cast<float>(g.pageY + g.high) / ph;
+        quad.layer = placed.layer;
+        m_quads.push_back(quad);
+    }
 }
 
 void Label::draw(DrawList& list, const DrawState& state) {
     updateGlyphs();
-    if (m_glyphs.empty()) {
+    if (m_quads.empty()) {
         return;
     }
-    const float scale = m_glyphScale;
-    const float boxHigh = m_layout.size.height;
     const Color4B& f = m_style.fillColor;
     const Color3B& tint = state.color;
     auto faded = [&state](Color4B c) {
@@ -213,27 +230,18 @@ void Label::draw(DrawList& list, const DrawState& state) {
                                        static_cast<std::uint8_t>(unsigned(f.b) * tint.b / 255u), f.a));
     const Color4B outline = faded(m_style.outlineColor);
     const Color4B shadow = faded(m_style.shadowColor);
-    for (const PlacedGlyph& placed : m_glyphs) {
-        const GlyphCache::Glyph& g = *placed.glyph;
-        const float left = static_cast<float>(placed.x) / scale;
-        const float right = static_cast<float>(placed.x + g.wide) / scale;
-        const float top = boxHigh - static_cast<float>(placed.y) / scale;
-        const float bottom = boxHigh - static_cast<float>(placed.y + g.high) / scale;
+    for (const GlyphQuad& q : m_quads) {
         const Vec2 corners[4] = {
-            state.nodeToWorld.apply(Vec2(left, bottom)),
-            state.nodeToWorld.apply(Vec2(right, bottom)),
-            state.nodeToWorld.apply(Vec2(right, top)),
-            state.nodeToWorld.apply(Vec2(left, top)),
+            state.nodeToWorld.apply(Vec2(q.left, q.bottom)),
+            state.nodeToWorld.apply(Vec2(q.right, q.bottom)),
+            state.nodeToWorld.apply(Vec2(q.right, q.top)),
+            state.nodeToWorld.apply(Vec2(q.left, q.top)),
         };
-        const float pw = static_cast<float>(g.page->getPixelsWide());
-        const float ph = static_cast<float>(g.page->getPixelsHigh());
-        const float u0 = static_cast<float>(g.pageX) / pw, u1 = static_cast<float>(g.pageX + g.wide) / pw;
-        const float v0 = static_cast<float>(g.pageY) / ph, v1 = static_cast<float>(g.pageY + g.high) / ph;
-        const Vec2 uvs[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
-        const Color4B color = placed.layer == PlacedGlyph::Layer::Fill      ? fill
-                              : placed.layer == PlacedGlyph::Layer::Outline ? outline
-                                                                            : shadow;
-        list.addQuad(g.page, corners, uvs, color);
+        const Vec2 uvs[4] = {{q.u0, q.v1}, {q.u1, q.v1}, {q.u1, q.v0}, {q.u0, q.v0}};
+        const Color4B color = q.layer == PlacedGlyph::Layer::Fill      ? fill
+                              : q.layer == PlacedGlyph::Layer::Outline ? outline
+                                                                       : shadow;
+        list.addQuad(q.page, corners, uvs, color);
     }
 }
 

@@ -99,7 +99,18 @@ private:
     float m_pictureScale = 0.f;
     Color3B m_pictureTint; // the node colour baked into a decorated label's pixels
 
+    // A placed glyph as it is drawn: its page, its corners in the node's space (points) and
+    // its box in the page (0..1). Worked out when the glyphs are placed, so that a frame reads
+    // this one array rather than each glyph's cache entry and page.
+    struct GlyphQuad {
+        const Texture* page = nullptr;
+        float left = 0.f, right = 0.f, top = 0.f, bottom = 0.f;
+        float u0 = 0.f, v0 = 0.f, u1 = 0.f, v1 = 0.f;
+        PlacedGlyph::Layer layer = PlacedGlyph::Layer::Fill;
+    };
+
     std::vector<PlacedGlyph> m_glyphs;
+    std::vector<GlyphQuad> m_quads;
     bool m_glyphsDirty = true;
     float m_glyphScale = 0.f;
 };

@@ -14,6 +14,7 @@
 namespace engine {
 namespace {
 std::uint64_t g_nextArrival = 1;
+std::uint64_t g_treeVersion = 0;
 
 // The children snapshots of the visits under way, nested; kept to reuse its storage.
 std::vector<RefPtr<Node>>& visitStack() {
@@ -40,6 +41,7 @@ Node::~Node() {
     for (auto& child : m_children) {
         child->m_parent = nullptr;
     }
+    g_treeVersion += m_children.empty() ? 0 : 1;
     if (Director* director = Director::getInstanceIfExists()) {
         director->getActionManager()->removeAllActionsFromTarget(this);
         director->getScheduler()->unscheduleAllForTarget(this);
@@ -59,6 +61,7 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     child->m_parent = this;
     m_children.emplace_back(child);
     m_childrenDirty = true;
+    noteTreeChange(*child);
     if (m_running) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
@@ -103,6 +106,16 @@ Node* Node::getChildByName(const std::string& name) const {
     return nullptr;
 }
 
+std::uint64_t Node::getTreeVersion() {
+    return g_treeVersion;
+}
+
+void Node::noteTreeChange(const Node& node) {
+    if (!node.m_children.empty() || node.m_boundListeners > 0) {
+        ++g_treeVersion;
+    }
+}
+
 Scene* Node::getScene() const {
     const Node* n = this;
     while (n->m_parent) {
@@ -129,6 +142,7 @@ void Node::removeChild(Node* child, bool cleanupChild) {
     if (it != m_children.end()) {
         m_children.erase(it);
     }
+    noteTreeChange(*child);
 }
 
 void Node::removeChildByTag(int tag, bool cleanupChild) {
@@ -159,6 +173,7 @@ void Node::setLocalZOrder(int z) {
         return;
     }
     m_localZOrder = z;
+    noteTreeChange(*this);
     if (m_parent) {
         m_orderOfArrival = g_nextArrival++;
         m_parent->m_childrenDirty = true;

@@ -51,6 +51,13 @@ public:
     Node* getParent() const { return m_parent; }
     // The scene this node is in, or null.
     Scene* getScene() const;
+    // Changes whenever a node that has children or input listeners joins or leaves a parent or
+    // changes its local z-order: nodes that have listeners keep their draw order relative to one
+    // another while it stays the same (a leaf without listeners coming, going or moving among
+    // its siblings moves none of them against another).
+    static std::uint64_t getTreeVersion();
+    // Input listeners bound to this node (kept by the event dispatcher).
+    std::size_t getBoundListenerCount() const { return m_boundListeners; }
 
     // `cleanup` also stops the removed node's actions, timers and listeners (the whole subtree).
     virtual void removeChild(Node* child, bool cleanup = true);
@@ -213,6 +220,13 @@ protected:
 
     bool m_running = false;
     bool m_paused = false;
+
+private:
+    friend class EventDispatcher;
+    // A node joining, leaving or moving among its siblings, which might move listeners
+    // against one another.
+    static void noteTreeChange(const Node& node);
+    std::size_t m_boundListeners = 0;
 };
 
 } // namespace engine

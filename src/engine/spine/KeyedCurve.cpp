@@ -36,22 +36,21 @@ float solveForParameter(const float* p, float u) {
 
 void KeyedCurve::addKey(float time, const float* values, Shape shape, const float* bezier) {
     assert(m_channels >= 1 && m_channels <= kMaxChannels);
-    const std::size_t stride = recordFloats();
     // The key before this one now has its span: a Bezier there turns its controls into its
     // polynomials.
-    if (m_keyCount > 0 && static_cast<Shape>(record(m_keyCount - 1)[0]) == Shape::Bezier) {
-        float* previous = record(m_keyCount - 1);
-        float* polys = previous + 1 + m_channels;
+    if (m_keyCount > 0 && static_cast<Shape>(key(m_keyCount - 1)[1]) == Shape::Bezier) {
+        const float* previous = key(m_keyCount - 1);
+        float* polys = polynomials(m_keyCount - 1);
         float controls[4 * kMaxChannels];
         std::copy(polys, polys + 4 * m_channels, controls);
-        const float t1 = m_data[m_keyCount - 1];
+        const float t1 = previous[0];
         const float span = time - t1;
         for (int c = 0; c < m_channels; ++c) {
             const float* control = &controls[c * 4];
             float* poly = polys + c * kPolynomialFloats;
             const float x1 = span > 0.f ? (std::clamp(control[0], t1, time) - t1) / span : 1.f / 3.f;
             const float x2 = span > 0.f ? (std::clamp(control[2], t1, time) - t1) / span : 2.f / 3.f;
-            const float v1 = previous[1 + c];
+            const float v1 = previous[2 + c];
             const float v2 = values[c];
             poly[0] = 3.f * x1;
             poly[1] = 3.f * (x2 - 2.f * x1);
@@ -61,37 +60,65 @@ void KeyedCurve::addKey(float time, const float* values, Shape shape, const floa
             poly[5] = v2 - v1 + 3.f * (control[1] - control[3]);
         }
     }
-    m_data.insert(m_data.begin() + static_cast<std::ptrdiff_t>(m_keyCount), time);
-    ++m_keyCount;
     assert(shape != Shape::Bezier || bezier);
     const Shape kept = shape == Shape::Bezier && !bezier ? Shape::Linear : shape;
-    const std::size_t at = m_data.size();
-    m_data.resize(at + stride, 0.f);
-    float* added = &m_data[at];
-    added[0] = static_cast<float>(static_cast<int>(kept));
-    std::copy(values, values + m_channels, added + 1);
+    const std::size_t stride = keyFloats();
+    const auto at = static_cast<std::ptrdiff_t>(m_keyCount * stride);
+    m_data.insert(m_data.begin() + at, stride, 0.f);
+    float* added = m_data.data() + at;
+    added[0] = time;
+    added[1] = static_cast<float>(static_cast<int>(kept));
+    std::copy(values, values + m_channels, added + 2);
+    ++m_keyCount;
+    m_data.resize(m_data.size() + polynomialFloats(), 0.f);
     if (kept == Shape::Bezier) {
-        std::copy(bezier, bezier + 4 * m_channels, added + 1 + m_channels);
+        std::copy(bezier, bezier + 4 * m_channels, polynomials(m_keyCount - 1));
     }
 }
 
-bool KeyedCurve::evaluate(float time, float* out) const {
-    const float* times = m_data.data();
-    if (m_keyCount == 0 || time < times[0]) {
+int KeyedCurve::lastAtOrBefore(const float* times, std::size_t count, float time, std::uint32_t& hint,
+                               std::size_t stride) {
+    const auto timeOf = [&](std::size_t i) { return times[i * stride]; };
+    // Key i is the answer when its time is not after `time` and the next one's is.
+    const auto answers = [&](std::size_t i) {
+        return i < count && !(time < timeOf(i)) && (i + 1 == count || time < timeOf(i + 1));
+    };
+    std::size_t k = hint;
+    if (!answers(k) && !answers(++k)) {
+        // The first time after `time` (as std::upper_bound finds it), less one.
+        std::size_t first = 0, n = count;
+        while (n > 0) {
+            const std::size_t half = n / 2;
+            if (time < timeOf(first + half)) {
+                n = half;
+            } else {
+                first += half + 1;
+                n -= half + 1;
+            }
+        }
+        k = first - 1;
+    }
+    hint = static_cast<std::uint32_t>(k);
+    return static_cast<int>(k);
+}
+
+bool KeyedCurve::evaluate(float time, float* out, std::uint32_t& hint) const {
+    // The last key at or before `time`; the next one is then strictly later. None before the
+    // first key (asked through the hint, which mostly spares reading the first key's line).
+    const int found = m_keyCount == 0 ? -1 : lastAtOrBefore(m_data.data(), m_keyCount, time, hint, keyFloats());
+    if (found < 0) {
         return false;
     }
-    // The last key at or before `time`; the next one is then strictly later.
-    const float* next = std::upper_bound(times, times + m_keyCount, time);
-    const auto key = static_cast<std::size_t>(next - times) - 1;
-    const float* at = record(key);
-    const auto shape = static_cast<Shape>(static_cast<int>(at[0]));
-    const float* from = at + 1;
-    if (key + 1 == m_keyCount || shape == Shape::Stepped || time == times[key]) {
+    const auto k = static_cast<std::size_t>(found);
+    const float* at = key(k);
+    const auto shape = static_cast<Shape>(static_cast<int>(at[1]));
+    const float* from = at + 2;
+    if (k + 1 == m_keyCount || shape == Shape::Stepped || time == at[0]) {
         std::copy(from, from + m_channels, out);
         return true;
     }
-    const float t1 = times[key], t2 = times[key + 1];
-    const float* to = at + recordFloats() + 1;
+    const float t1 = at[0], t2 = at[keyFloats()];
+    const float* to = at + keyFloats() + 2;
     if (shape == Shape::Linear) {
         const float f = (time - t1) / (t2 - t1);
         for (int c = 0; c < m_channels; ++c) {
@@ -100,7 +127,7 @@ bool KeyedCurve::evaluate(float time, float* out) const {
         return true;
     }
     const float u = (time - t1) / (t2 - t1);
-    const float* poly = from + m_channels;
+    const float* poly = polynomials(k);
     for (int c = 0; c < m_channels; ++c, poly += kPolynomialFloats) {
         const float s = solveForParameter(poly, u);
         out[c] = from[c] + ((poly[5] * s + poly[4]) * s + poly[3]) * s;

@@ -83,6 +83,7 @@ TrackEntry* SkeletonAnimation::setAnimation(int track, const std::string& name, 
         entry = RefPtr<TrackEntry>(new TrackEntry());
     }
     entry->m_animation = animation;
+    entry->m_keyHints.assign(animation->getKeyHintCount(), 0);
     entry->m_animationName = name;
     entry->m_track = track;
     entry->m_loop = loop;
@@ -190,7 +191,7 @@ void SkeletonAnimation::applyPose() {
     m_pose.setToSetupPose();
     for (const RefPtr<TrackEntry>& entry : m_tracks) {
         if (entry) {
-            entry->m_animation->apply(m_pose, entry->m_animationTime);
+            entry->m_animation->apply(m_pose, entry->m_animationTime, entry->m_keyHints.data());
         }
     }
     m_pose.updateWorldTransforms();

@@ -6,29 +6,30 @@
 #include <algorithm>
 
 namespace engine {
-namespace {
 
-// The index of the last time at or before `time`, or -1 before the first.
-int lastAtOrBefore(const std::vector<float>& times, float time) {
-    return static_cast<int>(std::upper_bound(times.begin(), times.end(), time) - times.begin()) - 1;
-}
-
-} // namespace
-
-void SkeletonClip::apply(SkeletonPose& pose, float time) const {
+void SkeletonClip::apply(SkeletonPose& pose, float time, std::uint32_t* keyHints) const {
     const SkeletonData* data = pose.getData();
     if (!data) {
         return;
     }
     const auto& setupBones = pose.getSetupBones();
+    // The next timeline's hint; they come in timeline order: bones, colours, attachments.
+    std::uint32_t unkept = 0;
+    auto hint = [&]() -> std::uint32_t& {
+        if (keyHints) {
+            return *keyHints++;
+        }
+        unkept = 0;
+        return unkept;
+    };
     float v[4];
     for (const BoneTimeline& t : m_bones) {
-        if (!t.keys.evaluate(time, v)) {
+        if (!t.keys.evaluate(time, v, hint())) {
             continue;
         }
         const auto index = static_cast<std::size_t>(t.bone);
         SkeletonPose::Bone& bone = pose.getBones()[index];
-        const SkeletonPose::Bone& setup = setupBones[index];
+        const SkeletonPose::SetupBone& setup = setupBones[index];
         switch (t.property) {
         case BoneProperty::Rotate:
             bone.rotation = setup.rotation + v[0];
@@ -44,12 +45,12 @@ void SkeletonClip::apply(SkeletonPose& pose, float time) const {
         }
     }
     for (const ColorTimeline& t : m_colors) {
-        if (t.keys.evaluate(time, v)) {
+        if (t.keys.evaluate(time, v, hint())) {
             pose.getSlots()[static_cast<std::size_t>(t.slot)].color = Color4F(v[0], v[1], v[2], v[3]);
         }
     }
     for (const AttachmentTimeline& t : m_attachments) {
-        const int key = lastAtOrBefore(t.times, time);
+        const int key = KeyedCurve::lastAtOrBefore(t.times.data(), t.times.size(), time, hint());
         if (key >= 0) {
             pose.getSlots()[static_cast<std::size_t>(t.slot)].attachment =
                 t.attachments[static_cast<std::size_t>(key)];

@@ -59,8 +59,11 @@ public:
     float getDuration() const { return m_duration; }
 
     // Sets what this animation keys at `time` (seconds from its start) on a pose that holds the
-    // setup values; properties before their first key keep them.
-    void apply(SkeletonPose& pose, float time) const;
+    // setup values; properties before their first key keep them. `keyHints`, when given, holds
+    // getKeyHintCount() numbers the caller keeps from one call to the next (zeros at first), one
+    // per timeline, so that a time a little later than the last finds its keys without a search.
+    void apply(SkeletonPose& pose, float time, std::uint32_t* keyHints = nullptr) const;
+    std::size_t getKeyHintCount() const { return m_bones.size() + m_colors.size() + m_attachments.size(); }
     // Calls fn for the event keys with from < time <= to, in time order. A negative `from`
     // takes in keys at time 0.
     void forEachEvent(double from, double to, const std::function<void(const EventKey&)>& fn) const;

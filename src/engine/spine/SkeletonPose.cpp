@@ -12,7 +12,7 @@ namespace engine {
 SkeletonPose::SkeletonPose(const SkeletonData* data) : m_data(data) {
     if (m_data) {
         for (const BoneData& bone : m_data->getBones()) {
-            Bone setup;
+            SetupBone setup;
             setup.x = bone.x;
             setup.y = bone.y;
             setup.rotation = bone.rotation;
@@ -37,7 +37,7 @@ void SkeletonPose::setToSetupPose() {
     }
     for (std::size_t i = 0; i < m_bones.size(); ++i) {
         Bone& b = m_bones[i];
-        const Bone& setup = m_setupBones[i];
+        const SetupBone& setup = m_setupBones[i];
         b.x = setup.x;
         b.y = setup.y;
         b.rotation = setup.rotation;

@@ -28,6 +28,14 @@ public:
         Color4F color;
         int attachment = -1;
     };
+    // A bone's setup values alone, without a world transform: half a Bone's bytes to read.
+    struct SetupBone {
+        float x = 0.f;
+        float y = 0.f;
+        float rotation = 0.f;
+        float scaleX = 1.f;
+        float scaleY = 1.f;
+    };
 
     SkeletonPose() = default;
     explicit SkeletonPose(const SkeletonData* data);
@@ -37,8 +45,8 @@ public:
     void updateWorldTransforms();
 
     std::vector<Bone>& getBones() { return m_bones; }
-    // The data's setup values, copied when the pose is made (world transforms not set).
-    const std::vector<Bone>& getSetupBones() const { return m_setupBones; }
+    // The data's setup values, copied when the pose is made.
+    const std::vector<SetupBone>& getSetupBones() const { return m_setupBones; }
     const std::vector<Bone>& getBones() const { return m_bones; }
     std::vector<Slot>& getSlots() { return m_slots; }
     const std::vector<Slot>& getSlots() const { return m_slots; }
@@ -58,7 +66,7 @@ private:
     std::vector<int> m_drawOrder;
     // The setup pose in the pose's own compact form: every frame starts from it, and the
     // data's bone and slot records (names and all) are not read each frame.
-    std::vector<Bone> m_setupBones;
+    std::vector<SetupBone> m_setupBones;
     std::vector<int> m_parents;
     std::vector<Slot> m_setupSlots;
 };

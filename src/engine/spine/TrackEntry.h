@@ -8,8 +8,10 @@
 
 #include "engine/base/Ref.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -60,6 +62,7 @@ private:
     bool m_ended = false;
     double m_trackTime = 0.0;
     float m_animationTime = 0.f;
+    std::vector<std::uint32_t> m_keyHints; // the animation's, kept from one pose to the next
     Listener m_onStart;
     Listener m_onEnd;
     Listener m_onComplete;
