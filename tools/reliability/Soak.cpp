@@ -11,10 +11,11 @@
 //
 // Fails (exit 1), keeping the data folder, when a step of the way does not finish in time or
 // the flow-aware stuck detector fires (FlowWatch), when the highest node count at a run start in
-// the last tenth is above that of the first tenth (something is left behind), or when resident
-// memory grew by more than 64 MB after the first tenth of the runs. Prints the resident memory's
-// slope (least squares over the runs after the first tenth). Build with the asan preset to have
-// every run checked for memory errors and the process for leaks.
+// the last tenth is above that of the first tenth, boosted runs compared apart (something is
+// left behind), or when resident memory grew by more than 64 MB after the first tenth of the
+// runs. Prints the resident memory's slope (least squares over the runs after the first tenth).
+// Build with the asan preset to have every run checked for memory errors and the process for
+// leaks.
 
 #include "FlowWatch.h"
 #include "GameSession.h"
@@ -59,6 +60,7 @@ constexpr int kRunFrames = 60 * 60 * 10; // a run of the bot, start to game over
 struct Sample {
     std::size_t nodes = 0;
     long kilobytes = 0;
+    bool boosted = false; // a boosted run has a node more
 };
 
 // The current scene is fully in, nothing covers it, no popup animates and touches are taken.
@@ -123,7 +125,13 @@ private:
     // The bot joins each new run while its scene fades in, so it hears the run start.
     void addBotToNewRun() {
         auto* game = sceneAs<GameScene>();
-        if (game && game != m_botScene && game->getGameView()) {
+        if (!game) {
+            // Forgotten once the run's scene is gone: the next run's scene may be made at the
+            // address the last one had.
+            m_botScene = nullptr;
+            return;
+        }
+        if (game != m_botScene && game->getGameView()) {
             m_botScene = game;
             // Every seventh run a bot that hardly misses: long runs, fever, continue, new records
             // and a best score that makes gift boxes fly.
@@ -196,11 +204,11 @@ private:
             if (!game || !settled() || game != m_botScene) {
                 return false;
             }
-            m_samples.push_back(
-                {reliability::GameSession::nodeCount(), reliability::GameSession::residentKilobytes()});
+            m_samples.push_back({reliability::GameSession::nodeCount(),
+                                 reliability::GameSession::residentKilobytes(),
+                                 GameManager::getInstance()->isBoosting()});
             std::printf("lap %d: nodes %zu, resident %ld kB%s\n", m_lap, m_samples.back().nodes,
-                        m_samples.back().kilobytes,
-                        GameManager::getInstance()->isBoosting() ? " (boosted)" : "");
+                        m_samples.back().kilobytes, m_samples.back().boosted ? " (boosted)" : "");
             return true;
         });
         ++m_lap;
@@ -466,24 +474,31 @@ int main(int argc, char** argv) {
             return 1;
         }
         const std::size_t warm = samples.size() / 10;
-        // Highest node counts of the first and the last tenth (at least ten runs each): a boosted
-        // run has a node more, and boosted runs come in both.
+        // Highest node counts of the first and the last tenth (at least ten runs each), boosted
+        // runs apart from the others: a boosted run has a node more, and boosted runs need not
+        // come in both tenths. A kind found in only one of them is not compared.
         const std::size_t tenth = std::max<std::size_t>(10, warm);
-        std::size_t earlyMax = 0, lateMax = 0;
+        std::size_t earlyMax[2] = {}, lateMax[2] = {};
+        bool early[2] = {}, late[2] = {};
         for (std::size_t i = 0; i < samples.size(); ++i) {
+            const int kind = samples[i].boosted ? 1 : 0;
             if (i < tenth) {
-                earlyMax = std::max(earlyMax, samples[i].nodes);
+                earlyMax[kind] = std::max(earlyMax[kind], samples[i].nodes);
+                early[kind] = true;
             }
             if (i + tenth >= samples.size()) {
-                lateMax = std::max(lateMax, samples[i].nodes);
+                lateMax[kind] = std::max(lateMax[kind], samples[i].nodes);
+                late[kind] = true;
             }
         }
         const Sample& first = samples.front();
         const Sample& last = samples.back();
-        if (lateMax > earlyMax) {
-            std::printf("tuk-soak: nodes grew from %zu to %zu (highest of the first and the last tenth)\n",
-                        earlyMax, lateMax);
-            ++failures;
+        for (int kind = 0; kind < 2; ++kind) {
+            if (early[kind] && late[kind] && lateMax[kind] > earlyMax[kind]) {
+                std::printf("tuk-soak: nodes grew from %zu to %zu (highest of the first and the last tenth%s)\n",
+                            earlyMax[kind], lateMax[kind], kind == 1 ? ", boosted runs" : "");
+                ++failures;
+            }
         }
         if (last.kilobytes - samples[warm].kilobytes > 64 * 1024) {
             std::printf("tuk-soak: resident memory grew from %ld to %ld kB\n", samples[warm].kilobytes,
@@ -493,11 +508,11 @@ int main(int argc, char** argv) {
         std::printf("tuk-soak: coverage\n%s", watch.describeCoverage({}).c_str());
         std::printf(
             "tuk-soak: %d runs (%d laps, %.1f hours of game time, longest run %.0f s), nodes %zu -> %zu "
-            "(highest of the first and last tenth %zu, %zu), resident %ld -> %ld kB, slope after the first "
+            "(highest of the first and last tenth %zu, %zu, boosted runs %zu, %zu), resident %ld -> %ld kB, slope after the first "
             "tenth %.2f kB per run\n",
             session.finishedRuns(), tour.laps(), static_cast<double>(frames) / (60.0 * 3600.0),
-            static_cast<double>(longestRun) / 60.0, first.nodes, last.nodes, earlyMax, lateMax,
-            first.kilobytes, last.kilobytes, slope(samples, warm));
+            static_cast<double>(longestRun) / 60.0, first.nodes, last.nodes, earlyMax[0], lateMax[0],
+            earlyMax[1], lateMax[1], first.kilobytes, last.kilobytes, slope(samples, warm));
     }
     if (failures == 0) {
         std::error_code ec;
