@@ -1,13 +1,11 @@
 // The first launch's consent dialog as the hosted game brings it over the title.
 
 #include "HostedFlowSupport.h"
+#include "support/FileCallCounter.h"
 
-#include "engine/platform/FaultyFileSystem.h"
-#include "engine/platform/FileSystem.h"
 #include "engine/render/GlyphCache.h"
 #include "framework/ZFDirector.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -23,14 +21,8 @@ TEST_F(HostedFlow, TheConsentDialogComesReadyWithThePictureAfterTheTitlesWrite) 
     for (const int updatesPerPicture : {1, 2}) {
         SCOPED_TRACE(updatesPerPicture);
         ASSERT_TRUE(host::DesktopHost::start(host::DesktopHostOptions{host::AdNetworkMode::Normal, false}));
-        struct Counter : engine::FaultyFileSystem { // counts, fails nothing
-            Counter() { engine::FileSystem::install(this); }
-            ~Counter() override { engine::FileSystem::install(nullptr); }
-        } counter;
-        const auto renames = [&counter] {
-            const auto& calls = counter.getCalls();
-            return std::count(calls.begin(), calls.end(), std::string("rename"));
-        };
+        tuk_test::FileCallCounter counter;
+        const auto renames = [&counter] { return counter.count("rename"); };
         launch();
         const host::ConsentService* consent = host::DesktopHost::getConsentService();
         engine::Director* director = engine::Director::getInstance();

@@ -4,9 +4,8 @@
 // login; and the keys a desktop player uses.
 
 #include "GameFlowScenarioSupport.h"
+#include "support/FileCallCounter.h"
 
-#include "engine/platform/FaultyFileSystem.h"
-#include "engine/platform/FileSystem.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/Transition.h"
 #include "framework/ZFAudioEngine.h"
@@ -15,7 +14,6 @@
 #include "popups/ExitAlertPopup.h"
 #include "popups/PanelPopup.h"
 
-#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -98,14 +96,8 @@ TEST_F(GameFlow, TheSplashShowsTheLogoAtMostEveryThirtyMinutesElseASaying) {
 // the configuration's version, the ranking, the characters, the logo's time); they reach the
 // disk in one write, and all of them before the first frame.
 TEST_F(GameFlow, TheLaunchWritesItsSettingsOnceAndBeforeTheFirstFrame) {
-    struct Counter : engine::FaultyFileSystem { // counts, fails nothing
-        Counter() { engine::FileSystem::install(this); }
-        ~Counter() override { engine::FileSystem::install(nullptr); }
-    } counter;
-    const auto renames = [&counter] {
-        const auto& calls = counter.getCalls();
-        return std::count(calls.begin(), calls.end(), std::string("rename"));
-    };
+    tuk_test::FileCallCounter counter;
+    const auto renames = [&counter] { return counter.count("rename"); };
     launch();
     // The configuration's copy, then the settings.
     EXPECT_EQ(renames(), 2);
@@ -128,15 +120,11 @@ TEST_F(GameFlow, TheEndOfARunWritesItsRecordsOnce) {
     launch();
     startRunFromTitle();
     press(winningButton());
-    struct Counter : engine::FaultyFileSystem { // counts, fails nothing
-        Counter() { engine::FileSystem::install(this); }
-        ~Counter() override { engine::FileSystem::install(nullptr); }
-    } counter;
+    tuk_test::FileCallCounter counter;
     press(losingButton());
     stepFrames(framesFor(GameScene::kGameOverDelay) + 1);
     ASSERT_TRUE(game()->isGameOver());
-    const auto& calls = counter.getCalls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("rename")), 1);
+    EXPECT_EQ(counter.count("rename"), 1);
     std::ifstream in(engine::Settings::getInstance()->getFilePath(), std::ios::binary);
     const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(written.find("\"BEST_SCORE\": 1,"), std::string::npos) << written.substr(0, 400);
@@ -343,18 +331,13 @@ TEST_F(GameFlow, TheDailyLoginCountsOnTheFirstTitleOfEachDay) {
         const PackageDB* record = CharacterManager::getInstance()->getPackageDB("legends");
         return record ? record->getFieldValue(PackageDB::DAILY_LOGIN) : -1;
     };
-    struct Counter : engine::FaultyFileSystem { // counts, fails nothing
-        Counter() { engine::FileSystem::install(this); }
-        ~Counter() override { engine::FileSystem::install(nullptr); }
-    };
     {
         launch();
-        Counter counter;
+        tuk_test::FileCallCounter counter;
         ASSERT_TRUE(waitFor(SceneType::MAIN));
         EXPECT_EQ(dailyLogins(), 1);
         // The title's arrival stores the login's records in one write.
-        const auto& calls = counter.getCalls();
-        EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("rename")), 1);
+        EXPECT_EQ(counter.count("rename"), 1);
     }
 
     // Back to the title after a run: not the first title after the splash.
