@@ -192,10 +192,10 @@ void Label::updateGlyphs() {
     }
     m_glyphsDirty = false;
     m_glyphScale = scale;
-    (void)TextRasterizer::placeGlyphs(m_layout, m_style, scale, m_glyphs);
+    (void)TextRasterizer::placeGlyphs(m_layout, m_style, scale, m_placed);
     const float boxHigh = m_layout.size.height;
     m_quads.clear();
-    for (const PlacedGlyph& placed : m_glyphs) {
+    for (const PlacedGlyph& placed : m_placed) {
         const GlyphCache::Glyph& g = *placed.glyph;
         const float pw = static_cast<float>(g.page->getPixelsWide());
         const float ph = static_cast<float>(g.page->getPixelsHigh());

@@ -109,7 +109,9 @@ private:
         PlacedGlyph::Layer layer = PlacedGlyph::Layer::Fill;
     };
 
-    std::vector<PlacedGlyph> m_glyphs;
+    // Where placeGlyphs puts its answer; only m_quads is read after it, the vector is kept so
+    // that placing again reuses its storage.
+    std::vector<PlacedGlyph> m_placed;
     std::vector<GlyphQuad> m_quads;
     bool m_glyphsDirty = true;
     float m_glyphScale = 0.f;
